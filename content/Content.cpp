@@ -1,0 +1,13 @@
+#include "content/Content.h"
+
+#include "content/scenes/Scenes.h"
+#include "content/templates/Templates.h"
+
+namespace content {
+
+void RegisterContent(engine::Engine& engine) {
+    RegisterTemplates(engine);
+    RegisterScenes(engine);
+}
+
+}  // namespace content

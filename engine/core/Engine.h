@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/tasks/TaskScheduler.h"
+
+namespace engine {
+
+class Settings;
+
+struct EngineConfig {
+    std::string dataDir;  // the persistent data folder; empty = the platform default
+    std::uint32_t seed = 0;
+};
+
+enum class FramePhase { Input, Render };
+
+// One running game: its objects, scenes, templates, clocks, tasks and settings store. Game code
+// reaches the running one through Engine::Current() and the static facades (Time, SceneManager).
+// Creating an Engine resets all process-wide state, so tests and headless runs start fresh.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&)>;
+    using TemplateBuilder = std::function<void(Object& root)>;
+
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Objects. New roots go to the active scene.
+    Object& CreateObject(std::string name);
+    Object& CreateChild(Object& parent, std::string name);
+    // Deep copy of `source` and its children with every component; Refs into the copied
+    // hierarchy are redirected to the copy. The copy keeps the source's local placement, under
+    // `parent` when given.
+    Object& Instantiate(const Object& source, Object* parent = nullptr);
+    // Takes effect at the end of the frame, after `delaySeconds` of game time. Idempotent.
+    void Destroy(Object* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component, float delaySeconds = 0.0f);
+    void DontDestroyOnLoad(Object& object);
+    // The first active object of that exact name, scene roots first, depth-first.
+    Object* FindObject(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    std::vector<Object*> Roots(ObjectHome home) const;
+
+    // Scenes.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    std::vector<std::string> SceneNames() const;
+    // Replaces the loaded scene at the start of the next frame. Unknown names are logged.
+    void LoadScene(std::string_view name);
+    const std::string& ActiveSceneName() const { return activeScene; }
+
+    // Templates by resource path, built on first use into the template store.
+    void RegisterTemplate(std::string path, TemplateBuilder builder);
+    bool HasTemplate(std::string_view path) const;
+    Object* LoadTemplate(std::string_view path);
+    // Every template whose path lies in `folder` ("Prefabs/People/Characters"), in path order.
+    std::vector<Object*> LoadTemplateFolder(std::string_view folder);
+    int TemplateBuildCount() const { return templateBuilds; }
+
+    // The frame loop.
+    void Frame(float deltaSeconds);
+    std::uint64_t AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(std::uint64_t id);
+    bool QuitRequested() const { return quitRequested; }
+    void RequestQuit() { quitRequested = true; }
+    bool InUpdatePass() const { return updating; }
+
+    // Clocks (read through engine::Time).
+    struct Clock {
+        double time = 0.0;
+        double unscaledTime = 0.0;
+        double fixedTime = 0.0;
+        float deltaTime = 0.0f;
+        float unscaledDeltaTime = 0.0f;
+        float timeScale = 1.0f;
+        // A long stall (loading, a breakpoint) moves game time by at most this much.
+        float maximumDeltaTime = 1.0f / 3.0f;
+        int targetFrameRate = -1;
+        std::uint64_t frameCount = 0;
+    };
+    Clock& clock() { return clockState; }
+    const Clock& clock() const { return clockState; }
+
+    detail::TaskScheduler& scheduler() { return tasks; }
+    const std::string& dataPath() const { return dataDir; }
+    // The persistent settings store, opened on first use in the data folder.
+    Settings& settings();
+
+    std::size_t LiveObjectCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct PendingDestroy {
+        HandleId id;
+        bool isObject;
+        double dueTime;
+    };
+    struct FrameHook {
+        std::uint64_t id;
+        FramePhase phase;
+        std::function<void()> call;
+    };
+
+    std::vector<std::unique_ptr<Object>>& RootList(ObjectHome home);
+    std::unique_ptr<Object> NewObject(std::string name, HandleId id);
+    void AddRoot(std::unique_ptr<Object> object, ObjectHome home);
+    std::unique_ptr<Object> Detach(Object& object);
+
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void QueueStart(Component& component);
+    void RunPendingStarts();
+    void RunUpdates(bool late);
+    void RunHooks(FramePhase phase);
+    void ApplySceneLoad();
+    void ProcessDestroys();
+    void DestroyNow(Object& object);
+    void DestroyNow(Component& component);
+    void TearDown(Component& component);
+    void WakeDeferred();
+
+    EngineConfig config;
+    std::string dataDir;
+    Clock clockState;
+    detail::TaskScheduler tasks;
+    std::unique_ptr<Settings> settingsStore;
+
+    std::vector<std::unique_ptr<Object>> sceneRoots;
+    std::vector<std::unique_ptr<Object>> persistentRoots;
+    std::vector<std::unique_ptr<Object>> templateRoots;
+
+    std::map<std::string, SceneBuilder, std::less<>> sceneBuilders;
+    std::string activeScene;
+    std::string pendingScene;
+    bool sceneLoadPending = false;
+
+    std::map<std::string, TemplateBuilder, std::less<>> templateBuilders;
+    std::map<std::string, Ref<Object>, std::less<>> builtTemplates;
+    int templateBuilds = 0;
+
+    std::vector<HandleId> pendingStarts;
+    std::vector<HandleId> updateList;
+    std::vector<HandleId> lateUpdateList;
+    std::vector<PendingDestroy> pendingDestroys;
+    std::vector<PendingDestroy> dueDestroys;
+    std::vector<FrameHook> hooks;
+    std::uint64_t lastHookId = 0;
+
+    int deferAwake = 0;  // > 0 while a scene is being built
+    bool updating = false;
+    bool quitRequested = false;
+    Engine* previous = nullptr;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (const auto* roots : {&sceneRoots, &persistentRoots}) {
+        for (const auto& root : *roots) {
+            if (T* found = root->template GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Scene changes for game code; they act on the running Engine.
+class SceneManager {
+public:
+    static void LoadScene(std::string_view name) { Engine::Current().LoadScene(name); }
+    static const std::string& ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
+};
+
+}  // namespace engine

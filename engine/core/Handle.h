@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+// Identifies an object or component for as long as it lives. Generation 0 is the empty handle.
+struct HandleId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+
+    bool IsEmpty() const { return generation == 0; }
+    friend bool operator==(HandleId, HandleId) = default;
+};
+
+namespace detail {
+
+// Base of everything a Ref can point at. The engine assigns the id; it never changes.
+class Handled {
+public:
+    HandleId HandleOf() const { return handleId; }
+
+protected:
+    Handled() = default;
+    // A copy is a new thing: it gets its own handle, never the source's.
+    Handled(const Handled&) {}
+    Handled& operator=(const Handled&) { return *this; }
+    ~Handled() = default;
+
+private:
+    friend class HandleTable;
+    HandleId handleId;
+};
+
+// Process-wide table of slots. A slot's generation grows when its target goes away, so every
+// Ref to the old target reads as empty from then on.
+class HandleTable {
+public:
+    static HandleId Reserve();
+    static void Install(HandleId id, Handled* target);
+    static void Release(HandleId id);
+    static Handled* Resolve(HandleId id) {
+        if (id.generation == 0 || id.slot >= slots().size()) {
+            return nullptr;
+        }
+        const Slot& s = slots()[id.slot];
+        return s.generation == id.generation ? s.target : nullptr;
+    }
+
+private:
+    struct Slot {
+        Handled* target = nullptr;
+        std::uint32_t generation = 1;
+    };
+    static std::vector<Slot>& slots();
+    static std::vector<std::uint32_t>& freeSlots();
+};
+
+// While Instantiate copies components, every Ref copied is looked up here and, when it pointed
+// into the source hierarchy, redirected to the matching copy.
+HandleId RemapDuringClone(HandleId id);
+
+}  // namespace detail
+
+// A generation-checked handle to an Object or Component. It reads as empty once its target is
+// destroyed; never keep raw pointers across frames or co_await.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : id(target ? static_cast<const detail::Handled*>(target)->HandleOf() : HandleId{}) {}
+    Ref(const Ref& other) : id(detail::RemapDuringClone(other.id)) {}
+    template <class U>
+        requires std::is_base_of_v<T, U>
+    Ref(const Ref<U>& other) : id(detail::RemapDuringClone(other.Id())) {}
+    Ref& operator=(const Ref& other) {
+        id = detail::RemapDuringClone(other.id);
+        return *this;
+    }
+
+    // The target, or nullptr when it is gone.
+    T* Get() const { return static_cast<T*>(detail::HandleTable::Resolve(id)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    HandleId Id() const { return id; }
+    void Reset() { id = {}; }
+
+    // A Ref of a derived type, empty when the target is not one.
+    template <class U>
+    Ref<U> As() const {
+        return Ref<U>(dynamic_cast<U*>(Get()));
+    }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+private:
+    HandleId id;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+Object::Object(Engine& owner, std::string objectName) : name(std::move(objectName)), engine(&owner) {}
+
+Object::~Object() = default;
+
+void Object::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("layer " + std::to_string(layer) + " of \"" + name +
+                   "\" is outside 0-31; the layer is left unchanged");
+        return;
+    }
+    layerNumber = layer;
+}
+
+const Object& Object::Root() const {
+    const Object* o = this;
+    while (o->parentObject != nullptr) {
+        o = o->parentObject;
+    }
+    return *o;
+}
+
+Object& Object::Root() { return const_cast<Object&>(std::as_const(*this).Root()); }
+
+std::vector<std::unique_ptr<Object>>& Object::SiblingList() const {
+    return parentObject ? parentObject->children : engine->RootList(home);
+}
+
+void Object::SetActive(bool value) {
+    if (isActiveSelf == value) {
+        return;
+    }
+    isActiveSelf = value;
+    RefreshActiveInHierarchy();
+}
+
+void Object::RefreshActiveInHierarchy() {
+    const bool parentActive =
+        parentObject ? parentObject->isActiveInHierarchy : home != ObjectHome::Template;
+    const bool now = isActiveSelf && parentActive;
+    if (now == isActiveInHierarchy) {
+        return;
+    }
+    isActiveInHierarchy = now;
+    Ref<Object> self(this);
+    // Walk snapshots: a callback may add, remove or move components and children.
+    std::vector<Ref<Component>> comps;
+    comps.reserve(components.size());
+    for (const auto& c : components) {
+        comps.emplace_back(c.get());
+    }
+    for (const auto& c : comps) {
+        if (!c || !self || c->owner != this || isActiveInHierarchy != now) {
+            continue;
+        }
+        if (now) {
+            engine->ActivateComponent(*c);
+        } else {
+            engine->DeactivateComponent(*c);
+            c->StopAllTasks();
+        }
+    }
+    if (!self) {
+        return;
+    }
+    std::vector<Ref<Object>> kids;
+    kids.reserve(children.size());
+    for (const auto& child : children) {
+        kids.emplace_back(child.get());
+    }
+    for (const auto& child : kids) {
+        if (child && child->parentObject == this) {
+            child->RefreshActiveInHierarchy();
+        }
+    }
+}
+
+void Object::SetParent(Object* newParent, bool worldPositionStays) {
+    if (newParent == parentObject) {
+        return;
+    }
+    for (const Object* o = newParent; o != nullptr; o = o->parentObject) {
+        if (o == this) {
+            Log::Error("cannot put \"" + name + "\" under \"" + newParent->name +
+                       "\": that object is inside it");
+            return;
+        }
+    }
+    const bool wasTemplate = isTemplate();
+    if (newParent != nullptr && newParent->isTemplate() != wasTemplate) {
+        Log::Error("cannot move \"" + name +
+                   "\" between the template store and running objects; Instantiate it instead");
+        return;
+    }
+    const glm::vec3 worldPosition = transform.position();
+    const glm::quat worldRotation = transform.rotation();
+    const glm::vec3 worldScale = transform.lossyScale();
+    const ObjectHome rootHome = Root().home;
+
+    auto owned = engine->Detach(*this);
+    if (newParent != nullptr) {
+        parentObject = newParent;
+        newParent->children.push_back(std::move(owned));
+    } else {
+        engine->AddRoot(std::move(owned), rootHome);
+    }
+    if (worldPositionStays) {
+        transform.SetPosition(worldPosition);
+        transform.SetRotation(worldRotation);
+        const glm::vec3 parentScale = newParent ? newParent->transform.lossyScale() : glm::vec3(1);
+        for (int axis = 0; axis < 3; ++axis) {
+            // A zero parent scale cannot be undone; keep the local scale then.
+            if (parentScale[axis] != 0.0f) {
+                transform.localScale[axis] = worldScale[axis] / parentScale[axis];
+            }
+        }
+    }
+    RefreshActiveInHierarchy();
+}
+
+int Object::GetSiblingIndex() const {
+    const auto& siblings = SiblingList();
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Object::SetSiblingIndex(int index) {
+    auto& siblings = SiblingList();
+    const int current = GetSiblingIndex();
+    const int last = static_cast<int>(siblings.size()) - 1;
+    const int target = std::clamp(index, 0, std::max(last, 0));
+    if (current < 0 || current == target) {
+        return;
+    }
+    auto owned = std::move(siblings[static_cast<std::size_t>(current)]);
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + target, std::move(owned));
+}
+
+void Object::AttachComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner = this;
+    detail::HandleTable::Install(detail::HandleTable::Reserve(), &c);
+    components.push_back(std::move(component));
+    if (isActiveInHierarchy) {
+        engine->ActivateComponent(c);
+    }
+}
+
+}  // namespace engine
