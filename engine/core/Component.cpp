@@ -16,7 +16,9 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Ref<Object> Component::objectRef() const { return Ref<Object>(owner); }
+Ref<Object> Component::objectRef() const {
+    return Ref<Object>(owner);
+}
 
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) {

@@ -60,8 +60,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions take the component off their schedule the first time they run, so
+    // only components that override them keep being called.
+    virtual void Update() { wantsUpdate = false; }
+    virtual void LateUpdate() { wantsLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -73,8 +75,8 @@ private:
     Object* owner = nullptr;
     CloneFn cloneFn = nullptr;
     bool isEnabled = true;
-    bool wantsUpdate = false;
-    bool wantsLateUpdate = false;
+    bool wantsUpdate = true;
+    bool wantsLateUpdate = true;
     bool awoken = false;
     bool started = false;
     bool startQueued = false;

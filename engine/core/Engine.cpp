@@ -82,12 +82,14 @@ Engine& Engine::Current() {
     return *currentEngine;
 }
 
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
+bool Engine::HasCurrent() {
+    return currentEngine != nullptr;
+}
 
 Settings& Engine::settings() {
     if (!settingsStore) {
-        settingsStore =
-            std::make_unique<Settings>((std::filesystem::path(dataDir) / "settings.sqlite").string());
+        settingsStore = std::make_unique<Settings>(
+            (std::filesystem::path(dataDir) / "settings.sqlite").string());
     }
     return *settingsStore;
 }
@@ -343,18 +345,27 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
+    // Starts happen only in their own step, so the list cannot grow during this walk; entries
+    // that are gone or no longer want the call are squeezed out as we go.
     auto& list = late ? lateUpdateList : updateList;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
         auto* c = static_cast<Component*>(detail::HandleTable::Resolve(list[i]));
-        if (c != nullptr && c->isEnabled && c->owner->activeInHierarchy()) {
+        if (c == nullptr) {
+            continue;
+        }
+        if (c->isEnabled && c->owner->activeInHierarchy()) {
             if (late) {
                 c->LateUpdate();
             } else {
                 c->Update();
             }
         }
+        if (late ? c->wantsLateUpdate : c->wantsUpdate) {
+            list[kept++] = list[i];
+        }
     }
+    list.resize(kept);
 }
 
 void Engine::RunHooks(FramePhase phase) {
@@ -469,7 +480,8 @@ Object* Engine::LoadTemplate(std::string_view path) {
         return nullptr;
     }
     const auto slash = path.find_last_of('/');
-    auto root = NewObject(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), {});
+    auto root =
+        NewObject(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), {});
     Object& ref = *root;
     AddRoot(std::move(root), ObjectHome::Template);
     ++templateBuilds;
@@ -557,8 +569,9 @@ void Engine::DestroyNow(Component& component) {
     }
     Object& owner = *component.owner;
     detail::HandleTable::Release(component.HandleOf());
-    auto it = std::find_if(owner.components.begin(), owner.components.end(),
-                           [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    auto it =
+        std::find_if(owner.components.begin(), owner.components.end(),
+                     [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
     if (it != owner.components.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         owner.components.erase(it);
@@ -594,9 +607,6 @@ void Engine::ProcessDestroys() {
             }
         }
     }
-    auto stale = [](HandleId id) { return detail::HandleTable::Resolve(id) == nullptr; };
-    std::erase_if(updateList, stale);
-    std::erase_if(lateUpdateList, stale);
 }
 
 // ---- the frame ---------------------------------------------------------------------------

@@ -61,6 +61,8 @@ CloneRemapScope::CloneRemapScope(const CloneRemap& remap) : previous(activeRemap
     activeRemap = &remap;
 }
 
-CloneRemapScope::~CloneRemapScope() { activeRemap = previous; }
+CloneRemapScope::~CloneRemapScope() {
+    activeRemap = previous;
+}
 
 }  // namespace engine::detail

@@ -71,11 +71,12 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : id(target ? static_cast<const detail::Handled*>(target)->HandleOf() : HandleId{}) {}
+    Ref(T* target)
+        : id(target ? static_cast<const detail::Handled*>(target)->HandleOf() : HandleId{}) {}
     Ref(const Ref& other) : id(detail::RemapDuringClone(other.id)) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : id(detail::RemapDuringClone(other.Id())) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+        : id(detail::RemapDuringClone(other.Id())) {}
     Ref& operator=(const Ref& other) {
         id = detail::RemapDuringClone(other.id);
         return *this;

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Object::Object(Engine& owner, std::string objectName) : name(std::move(objectName)), engine(&owner) {}
+Object::Object(Engine& owner, std::string objectName)
+    : name(std::move(objectName)), engine(&owner) {}
 
 Object::~Object() = default;
 
@@ -28,7 +29,9 @@ const Object& Object::Root() const {
     return *o;
 }
 
-Object& Object::Root() { return const_cast<Object&>(std::as_const(*this).Root()); }
+Object& Object::Root() {
+    return const_cast<Object&>(std::as_const(*this).Root());
+}
 
 std::vector<std::unique_ptr<Object>>& Object::SiblingList() const {
     return parentObject ? parentObject->children : engine->RootList(home);

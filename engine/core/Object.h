@@ -97,16 +97,6 @@ private:
 namespace detail {
 
 template <class T>
-constexpr bool OverridesUpdate() {
-    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-}
-
-template <class T>
-constexpr bool OverridesLateUpdate() {
-    return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-}
-
-template <class T>
 std::unique_ptr<Component> CloneComponent(const Component& source) {
     return std::make_unique<T>(static_cast<const T&>(source));
 }
@@ -121,8 +111,6 @@ T* Object::AddComponent(Args&&... args) {
     T* raw = component.get();
     Component* base = raw;
     base->cloneFn = &detail::CloneComponent<T>;
-    base->wantsUpdate = detail::OverridesUpdate<T>();
-    base->wantsLateUpdate = detail::OverridesLateUpdate<T>();
     AttachComponent(std::move(component));
     return raw;
 }

@@ -10,7 +10,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-void ProcessState::Register(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void ProcessState::Register(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void ProcessState::ResetAll() {
     for (const auto& reset : Resets()) {

@@ -68,10 +68,18 @@ void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent ? glm::inverse(parent->rotation()) * world : world;
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = FromEuler(degrees); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(FromEuler(degrees));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = FromEuler(degrees);
+}
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* parent = ParentTransform(*this);
@@ -88,7 +96,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent ? parent->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
@@ -98,7 +108,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;

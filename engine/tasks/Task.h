@@ -19,7 +19,7 @@ struct PromiseBase {
     PromiseBase* awaitingParent = nullptr;  // the task that co_awaits this one
     TaskScheduler* scheduler = nullptr;     // where it is parked, while suspended on a wait
     std::size_t waitSlot = noWait;
-    bool cancelled = false;                 // set on the outermost task only
+    bool cancelled = false;  // set on the outermost task only
     std::exception_ptr exception;
 
     ~PromiseBase();
@@ -123,8 +123,7 @@ public:
 
     // The result of a finished task (for code outside tasks, such as tests).
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    const U* Result() const {
+    requires(!std::is_void_v<U>) const U* Result() const {
         return IsDone() && handle && handle.promise().value ? &*handle.promise().value : nullptr;
     }
 

@@ -39,7 +39,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resumes in the next frame, after Update.
-inline detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0.0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {detail::WaitKind::NextFrame, 0.0, {}};
+}
 // Resumes once `seconds` of game time (scaled; stands still while paused) have passed.
 inline detail::WaitAwaiter WaitSeconds(float seconds) {
     return {detail::WaitKind::ScaledTime, seconds, {}};
@@ -49,7 +51,9 @@ inline detail::WaitAwaiter WaitRealSeconds(float seconds) {
     return {detail::WaitKind::RealTime, seconds, {}};
 }
 // Resumes at the end of this frame, after rendering (or of the next, when already past it).
-inline detail::WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0.0, {}}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {detail::WaitKind::EndOfFrame, 0.0, {}};
+}
 // Does not suspend when `predicate` already holds; otherwise checks it once per frame.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {detail::WaitKind::Until, 0.0, std::move(predicate)};

@@ -35,8 +35,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 bool Log::SetFile(const std::string& path) {
     LogState& state = State();
@@ -53,11 +57,17 @@ bool Log::SetFile(const std::string& path) {
     return true;
 }
 
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(State().captures, this); }
+LogCapture::~LogCapture() {
+    std::erase(State().captures, this);
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     return std::any_of(entries.begin(), entries.end(), [&](const LogEntry& e) {

@@ -7,7 +7,9 @@ std::mt19937& Random::Engine() {
     return generator;
 }
 
-void Random::InitState(std::uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Engine().seed(seed);
+}
 
 float Random::Value() {
     // Dividing by the generator's maximum makes 1.0 reachable, as the closed range asks.
@@ -15,7 +17,9 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(raw) / static_cast<double>(std::mt19937::max()));
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) {

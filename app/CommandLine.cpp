@@ -1,0 +1,92 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: menu-trainer [options]\n"
+           "\n"
+           "Menu Trainer: learn a restaurant's menu by playing a shift.\n"
+           "\n"
+           "Options:\n"
+           "  --help               show this text and exit\n"
+           "  --headless           run the frame loop without a window, at a fixed step\n"
+           "  --frames N           stop after N frames (0 = run until the game quits)\n"
+           "  --dt SECONDS         fixed step of headless runs (default 0.016667)\n"
+           "  --seed N             seed of the random numbers (default 0)\n"
+           "  --data-dir DIR       folder for settings and caches (default: platform data "
+           "folder)\n"
+           "  --start-scene NAME   first scene to load (must be in the scene list)\n"
+           "  --log FILE           also append the log to FILE\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    GameOptions& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(text) || !ParseNumber(text, o.frames)) {
+                return fail("--frames needs a whole number of frames, e.g. --frames 600");
+            }
+        } else if (arg == "--dt") {
+            float dt = 0.0f;
+            if (!value(text) || !ParseNumber(text, dt) || !std::isfinite(dt) || dt <= 0.0f ||
+                dt > 1.0f) {
+                return fail("--dt needs a step in seconds between 0 and 1, e.g. --dt 0.016667");
+            }
+            o.fixedDeltaSeconds = dt;
+        } else if (arg == "--seed") {
+            if (!value(text) || !ParseNumber(text, o.seed)) {
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            }
+            o.seedGiven = true;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) {
+                return fail("--data-dir needs a folder");
+            }
+        } else if (arg == "--start-scene") {
+            if (!value(o.startScene) || o.startScene.empty()) {
+                return fail("--start-scene needs a scene name");
+            }
+        } else if (arg == "--log") {
+            if (!value(o.logFile) || o.logFile.empty()) {
+                return fail("--log needs a file name");
+            }
+        } else {
+            return fail("unknown option \"" + arg + "\"; see menu-trainer --help");
+        }
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the game binary was asked to do.
+struct GameOptions {
+    bool help = false;
+    bool headless = false;
+    std::uint64_t frames = 0;  // 0 = until the game quits
+    float fixedDeltaSeconds = 1.0f / 60.0f;
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string startScene;
+    std::string logFile;
+};
+
+struct ParseResult {
+    GameOptions options;
+    std::string error;  // one line; empty when the command line was fine
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

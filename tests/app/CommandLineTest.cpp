@@ -1,0 +1,63 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/StartScene.h"
+#include "engine/core/Engine.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(CommandLineTest, AcceptsEveryOption) {
+    const auto r = app::ParseCommandLine({"--headless", "--frames", "120", "--dt", "0.02", "--seed",
+                                          "42", "--data-dir", "/tmp/x", "--start-scene",
+                                          "LoadScene", "--log", "run.log"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120u);
+    EXPECT_FLOAT_EQ(r.options.fixedDeltaSeconds, 0.02f);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.startScene, "LoadScene");
+    EXPECT_EQ(r.options.logFile, "run.log");
+}
+
+TEST(CommandLineTest, DefaultsRunForeverAtSixtyFramesPerSecond) {
+    const auto r = app::ParseCommandLine({});
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 0u);
+    EXPECT_FLOAT_EQ(r.options.fixedDeltaSeconds, 1.0f / 60.0f);
+}
+
+TEST(CommandLineTest, RejectsBadInputWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fly"},          {"--frames"},    {"--frames", "-1"}, {"--frames", "ten"},
+        {"--dt", "0"},      {"--dt", "nan"}, {"--dt", "5"},      {"--seed", "-3"},
+        {"--seed", "1e3"},  {"--data-dir"},  {"--start-scene"},  {"--log", "--headless"},
+        {"--frames", "12x"}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        const auto r = app::ParseCommandLine(args);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(StartSceneTest, RequestedSceneMustBeInTheList) {
+    testsupport::TempDir dir;
+    engine::Engine engine(engine::EngineConfig{dir.str(), 0});
+    EXPECT_EQ(app::ChooseStartScene(engine, "").scene, "");
+    EXPECT_NE(app::ChooseStartScene(engine, "NoSuchScene").error.find("NoSuchScene"),
+              std::string::npos);
+    engine.RegisterScene("LoadScene", [](engine::Engine&) {});
+    EXPECT_EQ(app::ChooseStartScene(engine, "").scene, "LoadScene");
+    engine.RegisterScene(app::defaultStartScene, [](engine::Engine&) {});
+    EXPECT_EQ(app::ChooseStartScene(engine, "").scene, app::defaultStartScene);
+    EXPECT_EQ(app::ChooseStartScene(engine, "LoadScene").scene, "LoadScene");
+    EXPECT_EQ(app::ChooseStartScene(engine, "LoadScene").error, "");
+}
+
+}  // namespace

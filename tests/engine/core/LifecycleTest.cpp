@@ -1,0 +1,242 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "support/EngineFixture.h"
+
+using engine::Component;
+using engine::Object;
+using engine::Ref;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Writes "<tag>:<step>" for each lifecycle step into a shared journal.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::shared_ptr<std::vector<std::string>> journal, std::string tag)
+        : journal(std::move(journal)), tag(std::move(tag)) {}
+
+    std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onStart;
+    int updates = 0;
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override {
+        Note("Start");
+        if (onStart) {
+            onStart(*this);
+        }
+    }
+    void Update() override {
+        ++updates;
+        Note("Update");
+        if (onUpdate) {
+            onUpdate(*this);
+        }
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* step) { journal->push_back(tag + ":" + step); }
+    std::shared_ptr<std::vector<std::string>> journal;
+    std::string tag;
+};
+
+class LifecycleTest : public testsupport::EngineTest {
+protected:
+    Recorder* Add(Object& o, const std::string& tag) {
+        return o.AddComponent<Recorder>(journal, tag);
+    }
+    std::shared_ptr<std::vector<std::string>> journal =
+        std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(LifecycleTest, StepsRunInFrameOrder) {
+    Object& a = engine.CreateObject("a");
+    Add(a, "a");
+    EXPECT_THAT(*journal, ElementsAre("a:Awake", "a:OnEnable"));
+    journal->clear();
+    Step();
+    EXPECT_THAT(*journal, ElementsAre("a:Start", "a:Update", "a:LateUpdate"));
+    journal->clear();
+    a.SetActive(false);
+    a.SetActive(true);
+    engine.Destroy(&a);
+    Step();
+    EXPECT_THAT(*journal, ElementsAre("a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate",
+                                      "a:OnDisable", "a:OnDestroy"));
+}
+
+TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndStartForEnable) {
+    Object& o = engine.CreateObject("o");
+    o.SetActive(false);
+    Recorder* r = Add(o, "r");
+    r->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(journal->empty());
+    o.SetActive(true);
+    EXPECT_THAT(*journal, ElementsAre("r:Awake"));
+    Step();
+    EXPECT_THAT(*journal, ElementsAre("r:Awake"));  // disabled: no Start, no Update
+    r->SetEnabled(true);
+    Step();
+    EXPECT_THAT(*journal,
+                ElementsAre("r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameAfterCallerConfiguredIt) {
+    Object& spawner = engine.CreateObject("spawner");
+    Recorder* s = Add(spawner, "spawner");
+    Recorder* spawned = nullptr;
+    s->onUpdate = [&](Recorder& self) {
+        if (self.updates == 2) {
+            Object& child = engine.CreateObject("spawned");
+            spawned = Add(child, "child");
+            spawned->updates = 100;  // configured after creation, before Start
+        }
+    };
+    Step(2);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->updates, 100);  // not updated in the frame that made it
+    journal->clear();
+    Step();
+    EXPECT_THAT(*journal, ElementsAre("child:Start", "spawner:Update", "child:Update",
+                                      "spawner:LateUpdate", "child:LateUpdate"));
+    EXPECT_EQ(spawned->updates, 101);
+}
+
+TEST_F(LifecycleTest, ComponentMadeInStartStartsInTheSameFrame) {
+    Object& o = engine.CreateObject("o");
+    Recorder* r = Add(o, "first");
+    r->onStart = [&](Recorder&) { Add(engine.CreateObject("late"), "second"); };
+    Step();
+    EXPECT_THAT(*journal,
+                ElementsAre("first:Awake", "first:OnEnable", "first:Start", "second:Awake",
+                            "second:OnEnable", "second:Start", "first:Update", "second:Update",
+                            "first:LateUpdate", "second:LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrame) {
+    Object& victim = engine.CreateObject("victim");
+    Recorder* v = Add(victim, "victim");
+    Object& killer = engine.CreateObject("killer");
+    Recorder* k = Add(killer, "killer");
+    Ref<Object> victimRef = victim.ref();
+    k->onUpdate = [&](Recorder& self) {
+        if (self.updates == 1) {
+            engine.Destroy(victimRef.Get());
+            EXPECT_TRUE(victimRef);  // still there for the rest of this frame
+        }
+    };
+    // The victim updates before the killer in this frame and still gets its LateUpdate.
+    Step();
+    EXPECT_FALSE(victimRef);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "victim:LateUpdate"), 1);
+    EXPECT_EQ(journal->back(), "victim:OnDestroy");
+    (void)v;
+    journal->clear();
+    Step();
+    EXPECT_THAT(*journal, ElementsAre("killer:Update", "killer:LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DoubleDestroyIsHarmlessAndStaleRefsReadEmpty) {
+    Object& o = engine.CreateObject("o");
+    Recorder* r = Add(o, "r");
+    Ref<Object> objectRef = o.ref();
+    Ref<Recorder> componentRef(r);
+    engine.Destroy(&o);
+    engine.Destroy(&o);
+    engine.Destroy(r);
+    Step();
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "r:OnDestroy"), 1);
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(componentRef.Get(), nullptr);
+    engine.Destroy(objectRef.Get());  // a null target is ignored
+    // A new object may reuse the slot; the old Ref must not see it.
+    Object& reuse = engine.CreateObject("reuse");
+    EXPECT_FALSE(objectRef);
+    EXPECT_NE(objectRef.Id(), reuse.ref().Id());
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildrenWithTheirComponents) {
+    Object& parent = engine.CreateObject("parent");
+    Object& child = engine.CreateChild(parent, "child");
+    Object& grandchild = engine.CreateChild(child, "grandchild");
+    Add(parent, "p");
+    Add(grandchild, "g");
+    Ref<Object> childRef = child.ref();
+    Ref<Object> grandRef = grandchild.ref();
+    engine.Destroy(&parent);
+    engine.Destroy(&grandchild);  // also destroyed with the parent: only once
+    Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(grandRef);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "g:OnDestroy"), 1);
+    EXPECT_EQ(engine.LiveObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
+    Object& o = engine.CreateObject("o");
+    Ref<Object> ref = o.ref();
+    engine.Destroy(&o, 0.5f);
+    Step(20, 0.02f);  // 0.4 s
+    EXPECT_TRUE(ref);
+    engine.clock().timeScale = 0.0f;
+    Step(20, 0.02f);
+    EXPECT_TRUE(ref);  // paused game time does not advance the delay
+    engine.clock().timeScale = 1.0f;
+    Step(6, 0.02f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, OnDestroyMayDestroyOthersInTheSameStep) {
+    Object& a = engine.CreateObject("a");
+    Object& b = engine.CreateObject("b");
+    Ref<Object> bRef = b.ref();
+    struct DestroysOther : Component {
+        Ref<Object> other;
+        void OnDestroy() override { engine::Engine::Current().Destroy(other.Get()); }
+    };
+    a.AddComponent<DestroysOther>()->other = bRef;
+    engine.Destroy(&a);
+    Step();
+    EXPECT_FALSE(bRef);
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
+    Object& parent = engine.CreateObject("parent");
+    Object& child = engine.CreateChild(parent, "child");
+    Recorder* r = Add(child, "c");
+    Step();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    const int updates = r->updates;
+    Step(3);
+    EXPECT_EQ(r->updates, updates);
+    EXPECT_EQ(journal->back(), "c:OnDisable");
+}
+
+TEST_F(LifecycleTest, OnlyComponentsThatOverrideUpdateAreScheduled) {
+    struct Plain : Component {};
+    struct Derived : Recorder {
+        using Recorder::Recorder;
+    };
+    Object& o = engine.CreateObject("o");
+    o.AddComponent<Plain>();
+    Derived* d = o.AddComponent<Derived>(journal, "d");
+    Step(2);
+    EXPECT_EQ(d->updates, 2);  // inherited override counts
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "engine/util/Log.h"
+#include "support/EngineFixture.h"
+
+using engine::Component;
+using engine::Object;
+using engine::Ref;
+
+namespace {
+
+int processCounter = 0;
+engine::ProcessStateReset resetCounter([] { processCounter = 0; });
+
+struct Configured : Component {
+    int value = 0;
+    int valueSeenInAwake = -1;
+    void Awake() override { valueSeenInAwake = value; }
+};
+
+class SceneTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        engine.RegisterScene("First", [this](engine::Engine& e) {
+            ++firstBuilds;
+            Object& o = e.CreateObject("first-object");
+            o.AddComponent<Configured>()->value = 7;
+        });
+        engine.RegisterScene("Second", [this](engine::Engine& e) {
+            ++secondBuilds;
+            e.CreateObject("second-object");
+        });
+    }
+    int firstBuilds = 0;
+    int secondBuilds = 0;
+};
+
+TEST_F(SceneTest, LoadTakesEffectAtTheStartOfTheNextFrame) {
+    engine.LoadScene("First");
+    EXPECT_EQ(firstBuilds, 0);
+    Step();
+    EXPECT_EQ(firstBuilds, 1);
+    EXPECT_EQ(engine.ActiveSceneName(), "First");
+    engine.LoadScene("Second");
+    EXPECT_NE(engine.FindObject("first-object"), nullptr);
+    Step();
+    EXPECT_EQ(engine.FindObject("first-object"), nullptr);
+    EXPECT_NE(engine.FindObject("second-object"), nullptr);
+    EXPECT_EQ(engine.ActiveSceneName(), "Second");
+}
+
+TEST_F(SceneTest, BuildersConfigureComponentsBeforeAwake) {
+    engine.LoadScene("First");
+    Step();
+    auto* c = engine.FindObject("first-object")->GetComponent<Configured>();
+    EXPECT_EQ(c->valueSeenInAwake, 7);
+}
+
+TEST_F(SceneTest, PersistentObjectsSurviveLoadsAndOthersGo) {
+    Object& keep = engine.CreateObject("keep");
+    Object& child = engine.CreateChild(keep, "kept-child");
+    engine.DontDestroyOnLoad(child);  // moves the whole root
+    Ref<Object> dropped = engine.CreateObject("dropped").ref();
+    engine.LoadScene("Second");
+    Step();
+    EXPECT_NE(engine.FindObject("keep"), nullptr);
+    EXPECT_NE(engine.FindObject("kept-child"), nullptr);
+    EXPECT_FALSE(dropped);
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndTheCurrentOneStays) {
+    engine.LoadScene("First");
+    Step();
+    engine::LogCapture log;
+    engine.LoadScene("NoSuchScene");
+    Step();
+    EXPECT_TRUE(log.ContainsError("NoSuchScene"));
+    EXPECT_EQ(engine.ActiveSceneName(), "First");
+    EXPECT_EQ(firstBuilds, 1);
+}
+
+TEST_F(SceneTest, LastRequestInAFrameWins) {
+    engine.LoadScene("First");
+    engine.LoadScene("Second");
+    Step();
+    EXPECT_EQ(firstBuilds, 0);
+    EXPECT_EQ(secondBuilds, 1);
+}
+
+TEST_F(SceneTest, SceneLoadLogsTheSceneName) {
+    engine::LogCapture log;
+    engine.LoadScene("Second");
+    Step();
+    EXPECT_TRUE(log.Contains("scene loaded: Second"));
+}
+
+TEST(ProcessStateTest, EveryNewEngineStartsFromFreshProcessState) {
+    {
+        engine::Engine first;
+        processCounter = 5;
+    }
+    engine::Engine second;
+    EXPECT_EQ(processCounter, 0);
+}
+
+TEST_F(SceneTest, ClocksFollowTimeScale) {
+    Step(10, 0.1f);
+    EXPECT_NEAR(engine::Time::time(), 1.0f, 1e-5f);
+    EXPECT_NEAR(engine::Time::fixedTime(), 1.0f, 1e-5f);
+    engine::Time::SetTimeScale(0.0f);
+    Step(10, 0.1f);
+    EXPECT_EQ(engine::Time::deltaTime(), 0.0f);
+    EXPECT_NEAR(engine::Time::unscaledDeltaTime(), 0.1f, 1e-6f);
+    EXPECT_NEAR(engine::Time::time(), 1.0f, 1e-5f);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 2.0f, 1e-5f);
+    engine::Time::SetTimeScale(2.0f);
+    Step(1, 0.1f);
+    EXPECT_NEAR(engine::Time::deltaTime(), 0.2f, 1e-6f);
+    EXPECT_NEAR(engine::Time::fixedTime(), 1.2f, 1e-5f);
+    Step(1, 5.0f);  // a stall moves game time by a third of a second at most (times scale)
+    EXPECT_NEAR(engine::Time::deltaTime(), 2.0f / 3.0f, 1e-5f);
+    EXPECT_EQ(engine::Time::frameCount(), 22u);
+}
+
+}  // namespace
