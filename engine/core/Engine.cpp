@@ -369,12 +369,13 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (std::size_t i = 0; i < hooks.size(); ++i) {
-        if (hooks[i].phase == phase && hooks[i].call) {
-            auto call = hooks[i].call;
-            call();
+    const std::size_t count = hooks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (hooks[i].phase == phase && hooks[i].id != 0) {
+            hooks[i].call();
         }
     }
+    std::erase_if(hooks, [](const FrameHook& h) { return h.id == 0; });
 }
 
 std::uint64_t Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -383,7 +384,12 @@ std::uint64_t Engine::AddFrameHook(FramePhase phase, std::function<void()> hook)
 }
 
 void Engine::RemoveFrameHook(std::uint64_t id) {
-    std::erase_if(hooks, [id](const FrameHook& h) { return h.id == id; });
+    // Only unmarked here: the hook may be the one running.
+    for (FrameHook& h : hooks) {
+        if (h.id == id) {
+            h.id = 0;
+        }
+    }
 }
 
 // ---- scenes and templates ----------------------------------------------------------------

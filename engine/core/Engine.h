@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -160,7 +161,7 @@ private:
     std::vector<HandleId> lateUpdateList;
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<PendingDestroy> dueDestroys;
-    std::vector<FrameHook> hooks;
+    std::deque<FrameHook> hooks;  // a deque: a hook may add hooks while it runs
     std::uint64_t lastHookId = 0;
 
     int deferAwake = 0;  // > 0 while a scene is being built

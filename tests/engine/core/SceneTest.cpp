@@ -127,3 +127,27 @@ TEST_F(SceneTest, ClocksFollowTimeScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, FrameHooksRunInTheirPhaseAndMayRemoveThemselves) {
+    struct Updater : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void Update() override { log->push_back("update"); }
+    };
+    std::vector<std::string> log;
+    engine.CreateObject("u").AddComponent<Updater>()->log = &log;
+    std::uint64_t renderHook = 0;
+    engine.AddFrameHook(engine::FramePhase::Input, [&] { log.push_back("input"); });
+    renderHook = engine.AddFrameHook(engine::FramePhase::Render, [&] {
+        log.push_back("render");
+        engine.RemoveFrameHook(renderHook);
+        for (int i = 0; i < 20; ++i) {
+            engine.AddFrameHook(engine::FramePhase::Input, [] {});
+        }
+    });
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "update", "render", "input", "update"}));
+}
+
+}  // namespace
