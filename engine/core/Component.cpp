@@ -44,9 +44,7 @@ void Component::StartTask(Task<> task) {
         return;
     }
     if (owner == nullptr || !owner->activeInHierarchy()) {
-        task.Cancel();
-        owner->engine->scheduler().DeferDestruction(std::move(task));
-        return;
+        return;  // the task is suspended, not running, so it can go at once
     }
     std::erase_if(tasks, [](const Task<>& t) { return t.IsDone(); });
     tasks.push_back(std::move(task));
