@@ -71,6 +71,10 @@ Engine::~Engine() {
     while (!templateRoots.empty()) {
         DestroyNow(*templateRoots.back());
     }
+    while (!services.empty()) {
+        services.pop_back();
+    }
+    serviceIndex.clear();
     currentEngine = previous;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -16,6 +17,14 @@
 namespace engine {
 
 class Settings;
+
+// A platform service that lives as long as its Engine (HTTP, audio, ...). Services are made on
+// first use and destroyed after every object, in reverse order of creation, so that components
+// and their tasks can still use them while they are torn down.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
 
 struct EngineConfig {
     std::string dataDir;  // the persistent data folder; empty = the platform default
@@ -102,6 +111,14 @@ public:
     // The persistent settings store, opened on first use in the data folder.
     Settings& settings();
 
+    // The service of type S, made with S(Engine&) on first use.
+    template <class S>
+    S& Service();
+    template <class S>
+    bool HasService() const {
+        return serviceIndex.find(std::type_index(typeid(S))) != serviceIndex.end();
+    }
+
     std::size_t LiveObjectCount() const;
 
 private:
@@ -142,6 +159,8 @@ private:
     Clock clockState;
     detail::TaskScheduler tasks;
     std::unique_ptr<Settings> settingsStore;
+    std::vector<std::unique_ptr<EngineService>> services;
+    std::map<std::type_index, EngineService*> serviceIndex;
 
     std::vector<std::unique_ptr<Object>> sceneRoots;
     std::vector<std::unique_ptr<Object>> persistentRoots;
@@ -169,6 +188,20 @@ private:
     bool quitRequested = false;
     Engine* previous = nullptr;
 };
+
+template <class S>
+S& Engine::Service() {
+    static_assert(std::is_base_of_v<EngineService, S>, "services derive from EngineService");
+    const std::type_index key(typeid(S));
+    if (auto it = serviceIndex.find(key); it != serviceIndex.end()) {
+        return *static_cast<S*>(it->second);
+    }
+    auto service = std::make_unique<S>(*this);
+    S& ref = *service;
+    serviceIndex.emplace(key, service.get());
+    services.push_back(std::move(service));
+    return ref;
+}
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {

@@ -151,3 +151,39 @@ TEST_F(SceneTest, FrameHooksRunInTheirPhaseAndMayRemoveThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountingService : engine::EngineService {
+    explicit CountingService(engine::Engine&) { ++made; }
+    ~CountingService() override { ++destroyed; }
+    static inline int made = 0;
+    static inline int destroyed = 0;
+};
+
+struct UsesServiceOnDestroy : engine::Component {
+    bool* report = nullptr;
+    void OnDestroy() override {
+        *report = engine::Engine::Current().HasService<CountingService>() &&
+                  CountingService::destroyed == 0;
+    }
+};
+
+TEST(EngineServiceTest, MadeOnceOnFirstUseAndOutlivesTheObjects) {
+    testsupport::TempDir dir;
+    bool serviceAliveInOnDestroy = false;
+    CountingService::made = CountingService::destroyed = 0;
+    {
+        engine::Engine engine(engine::EngineConfig{dir.str(), 0});
+        EXPECT_FALSE(engine.HasService<CountingService>());
+        CountingService& a = engine.Service<CountingService>();
+        EXPECT_EQ(&engine.Service<CountingService>(), &a);
+        EXPECT_EQ(CountingService::made, 1);
+        engine.CreateObject("o").AddComponent<UsesServiceOnDestroy>()->report =
+            &serviceAliveInOnDestroy;
+    }
+    EXPECT_TRUE(serviceAliveInOnDestroy);
+    EXPECT_EQ(CountingService::destroyed, 1);
+}
+
+}  // namespace
