@@ -1,0 +1,130 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/events/Event.h"
+
+namespace {
+
+// A root with 7 children, each with 6 grandchildren: 1 + 7 + 42 = 50 objects.
+constexpr int kChildren = 7;
+constexpr int kGrandchildren = 6;
+constexpr int kObjects = 1 + kChildren + kChildren * kGrandchildren;
+// Copies made between two clean-ups (which run untimed).
+constexpr std::size_t kBatch = 64;
+
+// On every object: Refs into the hierarchy (remapped on copy) and one out of it (kept).
+class Link : public engine::Component {
+public:
+    engine::Ref<engine::Object> root;
+    engine::Ref<engine::Object> parent;
+    engine::Ref<Link> rootLink;
+    engine::Ref<engine::Object> outside;
+    int pings = 0;
+    void OnPing(int) { ++pings; }
+};
+
+// On grandchildren: an event whose configured listener is the parent's Link.
+class Signal : public engine::Component {
+public:
+    engine::Event<int> onPing;
+};
+
+void BuildHierarchy(engine::Object& root, engine::Engine& e, engine::Object& outside) {
+    Link* rootLink = root.AddComponent<Link>();
+    rootLink->root = root.ref();
+    rootLink->rootLink = engine::Ref<Link>(rootLink);
+    rootLink->outside = outside.ref();
+    for (int c = 0; c < kChildren; ++c) {
+        engine::Object& child = e.CreateChild(root, "Child" + std::to_string(c));
+        child.transform.localPosition = glm::vec3(static_cast<float>(c), 0.0f, 0.0f);
+        Link* childLink = child.AddComponent<Link>();
+        childLink->root = root.ref();
+        childLink->parent = root.ref();
+        childLink->rootLink = engine::Ref<Link>(rootLink);
+        childLink->outside = outside.ref();
+        for (int g = 0; g < kGrandchildren; ++g) {
+            engine::Object& leaf = e.CreateChild(child, "Leaf" + std::to_string(g));
+            Link* leafLink = leaf.AddComponent<Link>();
+            leafLink->root = root.ref();
+            leafLink->parent = child.ref();
+            leafLink->rootLink = engine::Ref<Link>(rootLink);
+            leafLink->outside = outside.ref();
+            leaf.AddComponent<Signal>()->onPing.AddConfiguredListener(engine::Ref<Link>(childLink),
+                                                                      &Link::OnPing);
+        }
+    }
+}
+
+// True when the copy's Refs point into the copy and the outside Ref is untouched.
+bool RemappedCorrectly(engine::Object& copy, const engine::Object& source,
+                       const engine::Object& outside) {
+    const Link* rootLink = copy.GetComponent<Link>();
+    engine::Object& child = *copy.GetChild(0);
+    engine::Object& leaf = *child.GetChild(0);
+    const Link* leafLink = leaf.GetComponent<Link>();
+    if (rootLink->root.Get() != &copy || rootLink->rootLink.Get() != rootLink ||
+        leafLink->root.Get() != &copy || leafLink->parent.Get() != &child ||
+        leafLink->outside.Get() != &outside || leafLink->root.Get() == &source) {
+        return false;
+    }
+    const int before = child.GetComponent<Link>()->pings;
+    leaf.GetComponent<Signal>()->onPing.Invoke(1);
+    return child.GetComponent<Link>()->pings == before + 1;
+}
+
+void BM_Instantiate_50ObjectHierarchy(benchmark::State& state) {
+    const auto dataDir = mtbench::MakeDataDir();
+    {
+        engine::Engine e{engine::EngineConfig{dataDir.string(), 1}};
+        engine::Object& outside = e.CreateObject("Outside");
+        e.RegisterTemplate("Prefabs/Bench/Hierarchy",
+                           [&](engine::Object& root) { BuildHierarchy(root, e, outside); });
+        const engine::Object* source = e.LoadTemplate("Prefabs/Bench/Hierarchy");
+
+        // One checked copy first, so that a broken remap is reported rather than timed.
+        engine::Object& probe = e.Instantiate(*source);
+        const bool remapOk = RemappedCorrectly(probe, *source, outside);
+        e.Destroy(&probe);
+        e.Frame(1.0f / 60.0f);
+        if (!remapOk) {
+            state.SkipWithError("Instantiate did not remap the Refs into the copy");
+            return;
+        }
+
+        std::vector<engine::Object*> copies;
+        copies.reserve(kBatch);
+        std::uint64_t allocs = 0;
+        for (auto _ : state) {
+            const std::uint64_t before = mtbench::HeapAllocations();
+            copies.push_back(&e.Instantiate(*source));
+            allocs += mtbench::HeapAllocations() - before;
+            if (copies.size() == kBatch) {
+                state.PauseTiming();
+                for (engine::Object* copy : copies) {
+                    e.Destroy(copy);
+                }
+                copies.clear();
+                e.Frame(1.0f / 60.0f);
+                state.ResumeTiming();
+            }
+        }
+
+        state.SetItemsProcessed(state.iterations() * kObjects);
+        state.counters["allocs_per_iter"] =
+            benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    }
+    mtbench::RemoveDataDir(dataDir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Instantiate_50ObjectHierarchy);
