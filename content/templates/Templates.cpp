@@ -1,9 +1,12 @@
 #include "content/templates/Templates.h"
 
+#include "content/templates/TransitionTemplate.h"
 #include "engine/core/Engine.h"
 
 namespace content {
 
-void RegisterTemplates(engine::Engine& /*engine*/) {}
+void RegisterTemplates(engine::Engine& engine) {
+    RegisterTransitionTemplate(engine);
+}
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "game/common/GameMath.h"
@@ -117,6 +118,16 @@ Bound1D Bound1D::Include(float pos) {
     min = std::min(min, pos);
     max = std::max(max, pos);
     return *this;
+}
+
+Bound1D Bound1D::FromLocalSpace(const engine::Object& parent) const {
+    return Bound1D(parent.transform.TransformPoint({min, 0.0f, 0.0f}).x,
+                   parent.transform.TransformPoint({max, 0.0f, 0.0f}).x);
+}
+
+Bound1D Bound1D::FromWorldSpace(const engine::Object& basedOn) const {
+    return Bound1D(basedOn.transform.InverseTransformPoint({min, 0.0f, 0.0f}).x,
+                   basedOn.transform.InverseTransformPoint({max, 0.0f, 0.0f}).x);
 }
 
 float Bound1D::RandomPoint() const {

@@ -3,6 +3,10 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+class Object;
+}
+
 // A closed interval on one axis, used for layout (rows, columns, scroll areas). A plain value:
 // min > max is allowed and nothing is normalised behind the caller's back.
 struct Bound1D {
@@ -55,6 +59,11 @@ struct Bound1D {
     // Widens this interval in place to hold `pos` and returns a copy of the result (a copy rather
     // than a reference, so chaining on a temporary cannot dangle). A NaN `pos` changes nothing.
     Bound1D Include(float pos);
+
+    // The ends read as x of the points (x, 0, 0) in `parent`'s local space, as world x.
+    Bound1D FromLocalSpace(const engine::Object& parent) const;
+    // The ends read as world points (x, 0, 0), as x in `basedOn`'s local space.
+    Bound1D FromWorldSpace(const engine::Object& basedOn) const;
 
     // A uniform point in [min, max] from engine::Random.
     float RandomPoint() const;

@@ -2,10 +2,26 @@
 
 #include <cmath>
 
+#include "engine/core/Object.h"
+
 namespace {
 
 // 10^38 still fits in a float; 10^39 does not.
 constexpr int maxDecimalPlaces = 38;
+
+constexpr int maxParentLevels = 500;
+
+void SetLayerBelow(engine::Object& node, int layer) {
+    for (std::size_t i = 0; i < node.childCount(); ++i) {
+        engine::Object& child = *node.GetChild(i);
+        child.SetLayer(layer);
+        SetLayerBelow(child, layer);
+    }
+}
+
+float FlipSign(float value, bool flipped) {
+    return flipped ? -std::abs(value) : std::abs(value);
+}
 
 }  // namespace
 
@@ -30,3 +46,128 @@ std::string Extentions::AddMonoSpaceTags(std::string_view str) {
 }
 
 // ---- Scene node operations ----
+
+void Extentions::SetX(engine::Object& node, float x) {
+    glm::vec3 p = node.transform.position();
+    p.x = x;
+    node.transform.SetPosition(p);
+}
+
+void Extentions::SetY(engine::Object& node, float y) {
+    glm::vec3 p = node.transform.position();
+    p.y = y;
+    node.transform.SetPosition(p);
+}
+
+void Extentions::SetZ(engine::Object& node, float z) {
+    glm::vec3 p = node.transform.position();
+    p.z = z;
+    node.transform.SetPosition(p);
+}
+
+void Extentions::SetXY(engine::Object& node, float x, float y) {
+    glm::vec3 p = node.transform.position();
+    p.x = x;
+    p.y = y;
+    node.transform.SetPosition(p);
+}
+
+void Extentions::SetXY(engine::Object& node, glm::vec2 xy) {
+    SetXY(node, xy.x, xy.y);
+}
+
+void Extentions::SetLocalX(engine::Object& node, float x) {
+    node.transform.localPosition.x = x;
+}
+
+void Extentions::SetLocalY(engine::Object& node, float y) {
+    node.transform.localPosition.y = y;
+}
+
+void Extentions::SetLocalZ(engine::Object& node, float z) {
+    node.transform.localPosition.z = z;
+}
+
+void Extentions::SetLocalXY(engine::Object& node, float x, float y) {
+    node.transform.localPosition.x = x;
+    node.transform.localPosition.y = y;
+}
+
+void Extentions::SetZRot(engine::Object& node, float degrees) {
+    glm::vec3 e = node.transform.eulerAngles();
+    e.z = degrees;
+    node.transform.SetEulerAngles(e);
+}
+
+void Extentions::SetLocalZRot(engine::Object& node, float degrees) {
+    glm::vec3 e = node.transform.localEulerAngles();
+    e.z = degrees;
+    node.transform.SetLocalEulerAngles(e);
+}
+
+void Extentions::SetXScale(engine::Object& node, float x) {
+    node.transform.localScale.x = x;
+}
+
+void Extentions::SetYScale(engine::Object& node, float y) {
+    node.transform.localScale.y = y;
+}
+
+void Extentions::SetXFlip(engine::Object& node, bool flipped) {
+    node.transform.localScale.x = FlipSign(node.transform.localScale.x, flipped);
+}
+
+void Extentions::SetYFlip(engine::Object& node, bool flipped) {
+    node.transform.localScale.y = FlipSign(node.transform.localScale.y, flipped);
+}
+
+void Extentions::SetLossyScale(engine::Object& node, glm::vec3 scale) {
+    // Local position and rotation are untouched, so the world position and rotation are too.
+    const engine::Object* parent = node.parent();
+    const glm::vec3 parentScale = parent ? parent->transform.lossyScale() : glm::vec3(1.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        node.transform.localScale[axis] =
+            parentScale[axis] != 0.0f ? scale[axis] / parentScale[axis] : scale[axis];
+    }
+}
+
+engine::Object& Extentions::SuperParent(engine::Object& node) {
+    return node.Root();
+}
+
+void Extentions::DetachFromParent(engine::Object& node) {
+    node.SetParent(nullptr, true);
+}
+
+bool Extentions::IsParent(const engine::Object& node, const engine::Object& parent) {
+    const engine::Object* above = node.parent();
+    for (int level = 0; level < maxParentLevels && above != nullptr; ++level) {
+        if (above == &parent) {
+            return true;
+        }
+        above = above->parent();
+    }
+    return false;
+}
+
+void Extentions::SetSelfAndChildrenLayers(engine::Object& node, int layer) {
+    node.SetLayer(layer);
+    SetLayerBelow(node, layer);
+}
+
+void Extentions::SetChildrenLayers(engine::Object& node, int layer) {
+    SetLayerBelow(node, layer);
+}
+
+engine::Object* Extentions::FindDeepChild(const engine::Object& parent, std::string_view name) {
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        engine::Object* child = parent.GetChild(i);
+        if (child->name.find(name) != std::string::npos) {
+            return child;
+        }
+        if (engine::Object* found = FindDeepChild(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}

@@ -6,7 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/util/Random.h"
+
+namespace engine {
+class Object;
+}
 
 // Stateless helpers used across the game.
 class Extentions {
@@ -38,4 +44,49 @@ public:
     }
 
     // ---- Scene node operations ----
+    // Each setter changes one part of the placement and keeps the rest. World setters go through
+    // the parent chain, so they hold under rotated and scaled parents.
+
+    static void SetX(engine::Object& node, float x);
+    static void SetY(engine::Object& node, float y);
+    static void SetZ(engine::Object& node, float z);
+    static void SetXY(engine::Object& node, float x, float y);
+    static void SetXY(engine::Object& node, glm::vec2 xy);
+    static void SetLocalX(engine::Object& node, float x);
+    static void SetLocalY(engine::Object& node, float y);
+    static void SetLocalZ(engine::Object& node, float z);
+    static void SetLocalXY(engine::Object& node, float x, float y);
+    // The z Euler angle in degrees, world or local; x and y are read back and kept.
+    static void SetZRot(engine::Object& node, float degrees);
+    static void SetLocalZRot(engine::Object& node, float degrees);
+    static void SetXScale(engine::Object& node, float x);
+    static void SetYScale(engine::Object& node, float y);
+
+    // The local x (or y) scale becomes -|scale| when flipped, +|scale| otherwise.
+    static void SetXFlip(engine::Object& node, bool flipped);
+    static void SetYFlip(engine::Object& node, bool flipped);
+
+    // Makes `scale` the node's world scale under its current parent, keeping its world position
+    // and rotation. Same result as detaching, setting the local scale and re-attaching, but
+    // without the detour: that would move the node to the end of its siblings and, under an
+    // inactive parent, wake its components for a moment. An axis whose parent scale is 0 takes
+    // `scale` as its local scale, as re-attaching would.
+    static void SetLossyScale(engine::Object& node, glm::vec3 scale);
+
+    // The topmost ancestor; the node itself when it has no parent.
+    static engine::Object& SuperParent(engine::Object& node);
+    // Makes the node a root, keeping its world placement.
+    static void DetachFromParent(engine::Object& node);
+    // True when `parent` is among the node's ancestors (the node is not its own); looks at most
+    // 500 levels up.
+    static bool IsParent(const engine::Object& node, const engine::Object& parent);
+
+    // Layers 0-31; the engine logs and ignores anything else.
+    static void SetSelfAndChildrenLayers(engine::Object& node, int layer);
+    static void SetChildrenLayers(engine::Object& node, int layer);
+
+    // The first descendant whose name contains `name` (case-sensitive), depth-first pre-order:
+    // a matching grandchild under the first child wins over a matching second child. Inactive
+    // descendants count. Null when none matches.
+    static engine::Object* FindDeepChild(const engine::Object& parent, std::string_view name);
 };
