@@ -1,0 +1,169 @@
+#include "engine/files/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd; }
+    // Closing can report a write the kernel could not finish, so writers check it.
+    bool Close() {
+        const int result = ::close(fd);
+        fd = -1;
+        return result == 0;
+    }
+
+private:
+    int fd;
+};
+
+void LogFailure(std::string_view action, const std::string& path, std::string_view reason,
+                std::string_view hint) {
+    Log::Error("cannot " + std::string(action) + " " + path + ": " + std::string(reason) + "; " +
+               std::string(hint));
+}
+
+template <class Buffer>
+std::optional<Buffer> ReadWhole(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        LogFailure("read", path, std::strerror(errno),
+                   "check that the file exists and is readable");
+        return std::nullopt;
+    }
+    Buffer content;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got == 0) {
+            return content;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            LogFailure("read", path, std::strerror(errno),
+                       "check that it is a readable file, not a folder");
+            return std::nullopt;
+        }
+        content.insert(content.end(), chunk, chunk + got);
+    }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Unique per process and call, so two writers of the same file never share a temporary file.
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// Makes the rename itself durable. Some file systems refuse to sync a folder; the content is
+// already safe then, so that is not a failure.
+void SyncFolderOf(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    const FileDescriptor dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) {
+        ::fsync(dir.get());
+    }
+}
+
+bool WriteReplacing(const std::string& path, const char* data, std::size_t size) {
+    const std::string temporary = TemporaryName(path);
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                               S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
+    if (file.get() < 0) {
+        LogFailure("write", path, std::strerror(errno),
+                   "check that its folder exists and is writable");
+        return false;
+    }
+    if (!WriteAll(file.get(), data, size) || ::fsync(file.get()) != 0 || !file.Close()) {
+        LogFailure("write", path, std::strerror(errno), "check the free space of the disk");
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        LogFailure("replace", path, std::strerror(errno), "check that the path is not a folder");
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
+    return ReadWhole<std::vector<std::uint8_t>>(path);
+}
+
+std::optional<std::string> Files::ReadText(const std::string& path) {
+    return ReadWhole<std::string>(path);
+}
+
+bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteReplacing(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool Files::WriteText(const std::string& path, std::string_view text) {
+    return WriteReplacing(path, text.data(), text.size());
+}
+
+bool Files::Exists(const std::string& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+bool Files::CreateFolders(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        LogFailure("create the folder", folder, ec.message(),
+                   "check that no file is in the way and that the parent is writable");
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        Log::Error("cannot create the folder " + folder +
+                   ": a file of that name is in the way; move it or choose another folder");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Whole-file access, meant for the persistent data folder (Engine::dataPath()) but working on any
+// path. Every failure is logged (Log::Error, naming the path and the system's reason) and
+// reported by the return value; nothing throws.
+class Files {
+public:
+    static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
+    // The bytes as they are; no check that they are UTF-8.
+    static std::optional<std::string> ReadText(const std::string& path);
+
+    // Replace the file as a whole: the bytes go to a temporary file in the same folder, which is
+    // flushed to the disk and then renamed over `path`. Readers and a crash at any moment see
+    // either the old content or the new one. The folder must exist.
+    static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+    static bool WriteText(const std::string& path, std::string_view text);
+
+    // True for a file or a folder.
+    static bool Exists(const std::string& path);
+    // Creates `folder` and its missing parents; a folder that is already there is fine.
+    static bool CreateFolders(const std::string& folder);
+};
+
+}  // namespace engine

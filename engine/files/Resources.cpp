@@ -1,0 +1,164 @@
+#include "engine/files/Resources.h"
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <span>
+
+#include "engine/files/Files.h"
+#include "engine/pictures/PictureCodec.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Text extensions first, then picture extensions, each group in lookup order.
+constexpr std::array<std::string_view, 5> kExtensions = {".txt", ".json", ".png", ".jpg", ".jpeg"};
+constexpr std::size_t kTextExtensionCount = 2;
+
+std::span<const std::string_view> ExtensionsOf(ResourceKind kind) {
+    const std::span<const std::string_view> all(kExtensions);
+    switch (kind) {
+        case ResourceKind::Text:
+            return all.first(kTextExtensionCount);
+        case ResourceKind::Picture:
+            return all.subspan(kTextExtensionCount);
+        case ResourceKind::Any:
+            break;
+    }
+    return all;
+}
+
+std::string FindDefaultRoot() {
+    std::error_code ec;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path besideBuild =
+            (executable.parent_path() / "../../../assets").lexically_normal();
+        if (fs::is_directory(besideBuild, ec)) {
+            return besideBuild.string();
+        }
+    }
+    return MENU_TRAINER_ASSETS_DIR;
+}
+
+std::string& ConfiguredRoot() {
+    static std::string root;
+    return root;
+}
+
+// Resource paths name content, but one read from data could still try to leave the root.
+bool Admitted(std::string_view path) {
+    bool escapes = (!path.empty() && path.front() == '/') || path.find('\0') != path.npos;
+    for (std::size_t start = 0; !escapes && start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        escapes = path.substr(start, end - start) == "..";
+        start = end + 1;
+    }
+    if (escapes) {
+        Log::Error("resource path \"" + std::string(path) +
+                   "\" is refused: resource paths are relative to the assets folder and may not "
+                   "be absolute or contain \"..\"");
+    }
+    return !escapes;
+}
+
+// The first file of `path` with an extension of `kind`, in their order.
+std::optional<fs::path> FindFile(std::string_view path, ResourceKind kind) {
+    if (path.empty()) {
+        Log::Error("an empty resource path was asked for; name the resource to load");
+        return std::nullopt;
+    }
+    if (!Admitted(path)) {
+        return std::nullopt;
+    }
+    std::string tried;
+    for (const std::string_view extension : ExtensionsOf(kind)) {
+        const fs::path file =
+            fs::path(Resources::Root()) / (std::string(path) + std::string(extension));
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) {
+            return file;
+        }
+        tried += tried.empty() ? "" : ", ";
+        tried += extension;
+    }
+    Log::Error("resource \"" + std::string(path) + "\" not found in " + Resources::Root() +
+               " (tried " + tried + "); check the name and the assets folder");
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::string folder) {
+    ConfiguredRoot() = std::move(folder);
+}
+
+const std::string& Resources::Root() {
+    static const std::string defaultRoot = FindDefaultRoot();
+    return ConfiguredRoot().empty() ? defaultRoot : ConfiguredRoot();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    const std::optional<fs::path> file = FindFile(path, ResourceKind::Text);
+    if (!file) {
+        return std::nullopt;
+    }
+    return Files::ReadText(file->string());
+}
+
+std::optional<Picture> Resources::LoadPicture(std::string_view path) {
+    const std::optional<fs::path> file = FindFile(path, ResourceKind::Picture);
+    if (!file) {
+        return std::nullopt;
+    }
+    const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadBytes(file->string());
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<Picture> picture = DecodePicture(*bytes, &error);
+    if (!picture) {
+        Log::Error("picture resource \"" + std::string(path) + "\" (" + file->string() +
+                   ") does not decode: " + error + "; replace it with a valid PNG or JPEG");
+    }
+    return picture;
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder, ResourceKind kind) {
+    while (!folder.empty() && folder.back() == '/') {
+        folder.remove_suffix(1);
+    }
+    if (!Admitted(folder)) {
+        return {};
+    }
+    const fs::path directory = folder.empty() ? fs::path(Root()) : fs::path(Root()) / folder;
+    std::error_code ec;
+    fs::directory_iterator entries(directory, ec);
+    if (ec) {
+        Log::Error("resource folder \"" + std::string(folder) + "\" cannot be listed in " + Root() +
+                   ": " + ec.message());
+        return {};
+    }
+    const std::string prefix = folder.empty() ? "" : std::string(folder) + "/";
+    const std::span<const std::string_view> extensions = ExtensionsOf(kind);
+    std::set<std::string> found;
+    for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+        std::error_code unreadable;
+        if (!entries->is_regular_file(unreadable)) {
+            continue;
+        }
+        const std::string name = entries->path().filename().string();
+        for (const std::string_view extension : extensions) {
+            if (name.size() > extension.size() && name.ends_with(extension)) {
+                found.insert(prefix + name.substr(0, name.size() - extension.size()));
+                break;
+            }
+        }
+    }
+    return {found.begin(), found.end()};
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/pictures/PictureCodec.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/pictures/detail/Decoders.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Start-of-image marker followed by the first marker's prefix.
+constexpr std::array<std::uint8_t, 3> kJpegSignature = {0xff, 0xd8, 0xff};
+
+template <std::size_t N>
+bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& prefix) {
+    return bytes.size() >= N && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+}  // namespace
+
+std::optional<PictureFormat> DetectPictureFormat(std::span<const std::uint8_t> bytes) {
+    if (StartsWith(bytes, kPngSignature)) {
+        return PictureFormat::Png;
+    }
+    if (StartsWith(bytes, kJpegSignature)) {
+        return PictureFormat::Jpeg;
+    }
+    return std::nullopt;
+}
+
+std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes, std::string* error) {
+    std::string ownError;
+    std::string* reason = error != nullptr ? error : &ownError;
+    reason->clear();
+    if (bytes.empty()) {
+        *reason = "no bytes to decode";
+        return std::nullopt;
+    }
+    const std::optional<PictureFormat> format = DetectPictureFormat(bytes);
+    if (!format) {
+        *reason = "the bytes are neither PNG nor JPEG (unknown signature)";
+        return std::nullopt;
+    }
+    return *format == PictureFormat::Png ? detail::DecodePng(bytes, reason)
+                                         : detail::DecodeJpeg(bytes, reason);
+}
+
+namespace detail {
+
+bool AllowedPictureSize(std::string_view format, std::uint64_t width, std::uint64_t height,
+                        std::string* error) {
+    if (width == 0 || height == 0) {
+        *error = "the " + std::string(format) + " declares an empty size";
+        return false;
+    }
+    // The sides are checked first so that the product cannot overflow.
+    if (width > kMaxPicturePixels || height > kMaxPicturePixels ||
+        width * height > kMaxPicturePixels) {
+        *error = "the " + std::string(format) + " declares " + std::to_string(width) + "x" +
+                 std::to_string(height) + " pixels, more than the " +
+                 std::to_string(kMaxPicturePixels) + " allowed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/pictures/Picture.h"
+
+namespace engine {
+
+enum class PictureFormat { Png, Jpeg };
+
+// Decoding refuses pictures with more pixels than this before allocating any of them, so a
+// small file declaring a huge size cannot exhaust memory.
+inline constexpr std::uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
+
+// JPEG quality used when none is given.
+inline constexpr int kDefaultJpegQuality = 75;
+
+// The format named by the bytes' signature; the file name plays no part.
+std::optional<PictureFormat> DetectPictureFormat(std::span<const std::uint8_t> bytes);
+
+// Decodes PNG or JPEG bytes into a Picture of the whole image (see Picture for the pixel
+// layout). Bytes that are empty, truncated, of another format or too large give nullopt with the
+// reason in `*error`; nothing is logged, so the caller says what the bytes were. A JPEG whose
+// decoder reports damage (such as missing scan data) counts as failed.
+std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes,
+                                     std::string* error = nullptr);
+
+// Encodes every pixel of `picture` (the sprite rect plays no part). JPEG drops the alpha
+// channel; `quality` runs from 1 to 100. A picture that is not Valid() gives nullopt.
+std::optional<std::vector<std::uint8_t>> EncodePng(const Picture& picture,
+                                                   std::string* error = nullptr);
+std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Picture& picture,
+                                                    int quality = kDefaultJpegQuality,
+                                                    std::string* error = nullptr);
+
+}  // namespace engine
