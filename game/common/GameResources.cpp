@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
+#include "engine/files/Resources.h"
+#include "engine/pictures/Picture.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
@@ -32,6 +34,8 @@ struct Cache {
     Ref<Object> audioManager;
     std::vector<Ref<Object>> customerCharacters;
     bool customerCharactersLoaded = false;
+    std::vector<std::shared_ptr<const engine::Picture>> faceSprites;
+    bool faceSpritesLoaded = false;
 };
 
 Cache cache;
@@ -112,4 +116,18 @@ Object* GameResources::GetRandomCustomerCharchter(Object& parent) {
         return nullptr;
     }
     return &engine.Instantiate(*source, &parent);
+}
+
+const std::vector<std::shared_ptr<const engine::Picture>>& GameResources::GetFaceSprites() {
+    if (!cache.faceSpritesLoaded) {
+        cache.faceSpritesLoaded = true;
+        for (const std::string& path :
+             engine::Resources::ListFolder(faceSpritesFolder, engine::ResourceKind::Picture)) {
+            if (auto picture = engine::Resources::LoadPicture(path)) {
+                cache.faceSprites.push_back(
+                    std::make_shared<const engine::Picture>(std::move(*picture)));
+            }
+        }
+    }
+    return cache.faceSprites;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Object;
-}
+struct Picture;
+}  // namespace engine
 
 // The one place that knows the resource paths of the object templates the game instantiates at
 // run time. Each template is loaded on first use and kept for the rest of the process; every
@@ -33,6 +36,7 @@ public:
     static constexpr std::string_view customerCharactersFolder = "Prefabs/People/Characters";
     static constexpr std::string_view transitionManagerPath = "Prefabs/UI/Transition";
     static constexpr std::string_view audioManagerPath = "Audio/AudioManager";
+    static constexpr std::string_view faceSpritesFolder = "Sprites/Face/CustomerFaces/";
 
     // New root objects of the active scene, with the template's own placement.
     static engine::Object* GetCustomerQuestionBubble();
@@ -54,4 +58,8 @@ public:
     // with its placement taken relative to `parent`. The folder is read once per process, so
     // templates registered later never appear. An empty folder logs an error and gives nullptr.
     static engine::Object* GetRandomCustomerCharchter(engine::Object& parent);
+
+    // Every picture in the faces folder, read once per process; the same array on every call.
+    // Pictures that fail to load are logged and left out.
+    static const std::vector<std::shared_ptr<const engine::Picture>>& GetFaceSprites();
 };

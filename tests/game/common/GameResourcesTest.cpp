@@ -6,6 +6,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/files/Files.h"
+#include "engine/files/Resources.h"
+#include "engine/pictures/Picture.h"
+#include "engine/pictures/PictureCodec.h"
 #include "engine/util/Log.h"
 #include "game/common/GameResources.h"
 #include "support/EngineFixture.h"
@@ -103,6 +107,31 @@ TEST_F(GameResourcesTest, AnEmptyCharacterFolderIsAContentError) {
     engine::Log::SetEchoToStderr(true);
     EXPECT_TRUE(log.ContainsError(GameResources::customerCharactersFolder));
     EXPECT_EQ(seat.childCount(), 0u);
+}
+
+TEST_F(GameResourcesTest, FaceSpritesAreReadOnceAndTheSameArrayEveryTime) {
+    testsupport::TempDir assets;
+    const std::string folder = assets.str() + "/" + std::string(GameResources::faceSpritesFolder);
+    ASSERT_TRUE(engine::Files::CreateFolders(folder));
+    const engine::Picture face(2, 3, std::vector<std::uint8_t>(2 * 3 * 4, 200));
+    for (const char* name : {"face-a.png", "face-b.png"}) {
+        ASSERT_TRUE(engine::Files::WriteBytes(folder + name, *engine::EncodePng(face)));
+    }
+    ASSERT_TRUE(engine::Files::WriteText(folder + "face-broken.png", "not a picture"));
+    engine::Resources::SetRoot(assets.str());
+
+    engine::Log::SetEchoToStderr(false);
+    const auto& faces = GameResources::GetFaceSprites();
+    engine::Log::SetEchoToStderr(true);
+    ASSERT_EQ(faces.size(), 2u) << "the broken file is left out";
+    EXPECT_EQ(faces[0]->width, 2);
+    EXPECT_EQ(faces[0]->height, 3);
+
+    // Files added later are not picked up: the array is the one read first.
+    ASSERT_TRUE(engine::Files::WriteBytes(folder + "face-c.png", *engine::EncodePng(face)));
+    EXPECT_EQ(&GameResources::GetFaceSprites(), &faces);
+    EXPECT_EQ(GameResources::GetFaceSprites().size(), 2u);
+    engine::Resources::SetRoot("");
 }
 
 }  // namespace
