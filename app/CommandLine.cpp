@@ -30,7 +30,10 @@ std::string UsageText() {
            "  --data-dir DIR       folder for settings and caches (default: platform data "
            "folder)\n"
            "  --start-scene NAME   first scene to load (must be in the scene list)\n"
-           "  --log FILE           also append the log to FILE\n";
+           "  --log FILE           also append the log to FILE\n"
+           "  --host-classpath DIR start a JVM with this class path as the Java host (with "
+           "--host-class)\n"
+           "  --host-class NAME    the host's Java class, e.g. com.example.HostActivity\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -82,9 +85,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.logFile) || o.logFile.empty()) {
                 return fail("--log needs a file name");
             }
+        } else if (arg == "--host-classpath") {
+            if (!value(o.hostClassPath) || o.hostClassPath.empty()) {
+                return fail("--host-classpath needs a class path, e.g. --host-classpath host.jar");
+            }
+        } else if (arg == "--host-class") {
+            if (!value(o.hostClass) || o.hostClass.empty()) {
+                return fail("--host-class needs a Java class name, e.g. com.example.Host");
+            }
         } else {
             return fail("unknown option \"" + arg + "\"; see menu-trainer --help");
         }
+    }
+    if (o.hostClassPath.empty() != o.hostClass.empty()) {
+        return fail("--host-classpath and --host-class go together");
     }
     return result;
 }

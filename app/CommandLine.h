@@ -18,6 +18,9 @@ struct GameOptions {
     std::string dataDir;
     std::string startScene;
     std::string logFile;
+    // Both or neither: an embedded JVM with this class path, and the host class to use in it.
+    std::string hostClassPath;
+    std::string hostClass;
 };
 
 struct ParseResult {

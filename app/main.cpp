@@ -7,7 +7,9 @@
 #include "app/StartScene.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/host/JniBridge.h"
 #include "engine/util/Log.h"
+#include "game/service/NativeAPI.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,6 +27,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "menu-trainer: cannot write the log file %s\n",
                      options.logFile.c_str());
         return 2;
+    }
+    if (!options.hostClassPath.empty()) {
+        try {
+            NativeAPI::SetBridge(engine::JniBridge::StartEmbedded(options.hostClassPath));
+            NativeAPI::SetJavaClass(options.hostClass);
+        } catch (const engine::JavaException& failure) {
+            std::fprintf(stderr, "menu-trainer: the Java host did not start: %s\n", failure.what());
+            return 2;
+        }
     }
 
     engine::Engine engine(engine::EngineConfig{options.dataDir, options.seed});

@@ -13,7 +13,8 @@ namespace {
 TEST(CommandLineTest, AcceptsEveryOption) {
     const auto r = app::ParseCommandLine({"--headless", "--frames", "120", "--dt", "0.02", "--seed",
                                           "42", "--data-dir", "/tmp/x", "--start-scene",
-                                          "LoadScene", "--log", "run.log"});
+                                          "LoadScene", "--log", "run.log", "--host-classpath",
+                                          "host.jar:lib", "--host-class", "com.example.Host"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120u);
@@ -22,6 +23,8 @@ TEST(CommandLineTest, AcceptsEveryOption) {
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.startScene, "LoadScene");
     EXPECT_EQ(r.options.logFile, "run.log");
+    EXPECT_EQ(r.options.hostClassPath, "host.jar:lib");
+    EXPECT_EQ(r.options.hostClass, "com.example.Host");
 }
 
 TEST(CommandLineTest, DefaultsRunForeverAtSixtyFramesPerSecond) {
@@ -42,6 +45,19 @@ TEST(CommandLineTest, RejectsBadInputWithOneLine) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         const auto r = app::ParseCommandLine(args);
         EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLineTest, HostClassPathAndHostClassGoTogether) {
+    const std::vector<std::vector<std::string>> cases = {{"--host-classpath"},
+                                                         {"--host-class", "--headless"},
+                                                         {"--host-classpath", "host.jar"},
+                                                         {"--host-class", "com.example.Host"}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        const auto r = app::ParseCommandLine(args);
+        EXPECT_NE(r.error.find("--host-class"), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
 }
