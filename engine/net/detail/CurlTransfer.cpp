@@ -1,0 +1,190 @@
+#include "engine/net/detail/CurlTransfer.h"
+
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "engine/util/Log.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr long kMaxRedirects = 10;
+
+// Only web addresses: a redirect must not reach file://, ftp:// or any other scheme curl knows.
+constexpr const char* kAllowedProtocols = "http,https";
+
+// The address without query, fragment and user credentials.
+std::string LoggableUrl(const std::string& url) {
+    if (url.empty()) {
+        return "(no address)";
+    }
+    std::string result;
+    if (CURLU* parsed = curl_url()) {
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+            CURLUE_OK) {
+            for (CURLUPart part :
+                 {CURLUPART_QUERY, CURLUPART_FRAGMENT, CURLUPART_USER, CURLUPART_PASSWORD}) {
+                curl_url_set(parsed, part, nullptr, 0);
+            }
+            char* text = nullptr;
+            if (curl_url_get(parsed, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+                result = text;
+                curl_free(text);
+            }
+        }
+        curl_url_cleanup(parsed);
+    }
+    if (result.empty()) {
+        result = url.substr(0, url.find_first_of("?#"));
+        if (result.find('@') != std::string::npos) {
+            result = "(a malformed address)";
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(HttpRequest req, const HttpLimits& limits, CURLSH* share,
+                           std::shared_ptr<HttpExchange> shared)
+    : request(std::move(req)), exchange(std::move(shared)), maxReplyBytes(limits.maxReplyBytes) {
+    easy = curl_easy_init();
+    const CURLcode rc = easy != nullptr ? Configure(limits, share) : CURLE_OUT_OF_MEMORY;
+    if (rc != CURLE_OK) {
+        Fail(std::string("the request could not be set up: ") + curl_easy_strerror(rc));
+        curl_easy_cleanup(easy);
+        easy = nullptr;
+    }
+}
+
+CurlTransfer::~CurlTransfer() {
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headerList);
+}
+
+CURLcode CurlTransfer::Configure(const HttpLimits& limits, CURLSH* share) {
+    CURLcode rc = CURLE_OK;
+    // Numbers go through curl's variadic setter, so each must already have the type the
+    // option reads (long or curl_off_t).
+    auto set = [&](CURLoption option, auto value) {
+        if (rc == CURLE_OK) {
+            rc = curl_easy_setopt(easy, option, value);
+        }
+    };
+    set(CURLOPT_URL, request.url.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(this));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_ERRORBUFFER, errorText);
+    set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnReplyBytes);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+
+    // The shared jar is only read and written by handles that have cookies switched on.
+    set(CURLOPT_SHARE, share);
+    set(CURLOPT_COOKIEFILE, "");
+
+    set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+
+    set(CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    set(CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    set(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    set(CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    // Refuses a reply whose Content-Length is over the cap before its body arrives; replies
+    // without one are counted in OnReplyBytes.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes));
+
+    if (request.method == HttpMethod::Post) {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        set(CURLOPT_POSTFIELDS, request.body.data());
+    }
+    if (rc == CURLE_OK) {
+        rc = BuildHeaderList();
+    }
+    set(CURLOPT_HTTPHEADER, headerList);
+    return rc;
+}
+
+CURLcode CurlTransfer::BuildHeaderList() {
+    auto append = [this](const std::string& line) {
+        curl_slist* grown = curl_slist_append(headerList, line.c_str());
+        if (grown != nullptr) {
+            headerList = grown;
+        }
+        return grown != nullptr;
+    };
+    bool ok = true;
+    for (const auto& [name, value] : request.Headers()) {
+        // "Name:" with nothing after it would remove the header instead of sending it empty.
+        ok = ok && append(value.empty() ? name + ";" : name + ": " + value);
+    }
+    if (request.method == HttpMethod::Post) {
+        // Without these curl would label the body as a form and, for large bodies, wait for
+        // a "100 Continue" that many servers never send.
+        if (request.FindHeader("Content-Type") == nullptr) {
+            ok = ok && append("Content-Type: " + request.contentType);
+        }
+        if (request.FindHeader("Expect") == nullptr) {
+            ok = ok && append("Expect:");
+        }
+    }
+    return ok ? CURLE_OK : CURLE_OUT_OF_MEMORY;
+}
+
+std::size_t CurlTransfer::OnReplyBytes(char* data, std::size_t size, std::size_t count,
+                                       void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const std::size_t length = size * count;
+    if (length > transfer.maxReplyBytes - transfer.reply.size()) {
+        transfer.replyTooLarge = true;
+        return 0;  // anything short of `length` makes curl abort the transfer
+    }
+    try {
+        transfer.reply.append(data, length);
+    } catch (const std::bad_alloc&) {
+        return 0;  // an exception must not unwind through curl's C frames
+    }
+    return length;
+}
+
+void CurlTransfer::Complete(CURLcode result) {
+    if (replyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        Fail("the reply is larger than the limit of " + std::to_string(maxReplyBytes) + " bytes");
+        return;
+    }
+    if (result != CURLE_OK) {
+        Fail(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
+        return;
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    HttpResponse& response = exchange->response;
+    response.statusCode = status;
+    response.text = std::move(reply);
+    response.httpError = status >= 400;
+    if (response.httpError) {
+        response.error = "the server answered with status " + std::to_string(status);
+        Log::Info(Describe() + ": " + response.error);
+    }
+    exchange->finished = true;
+}
+
+void CurlTransfer::Fail(const std::string& reason) {
+    exchange->response = HttpResponse{};
+    exchange->response.connectionError = true;
+    exchange->response.error = reason;
+    exchange->finished = true;
+    Log::Error(Describe() + " failed: " + reason);
+}
+
+std::string CurlTransfer::Describe() const {
+    const std::string_view method = request.method == HttpMethod::Post ? "POST" : "GET";
+    return "HTTP " + std::string(method) + " " + LoggableUrl(request.url);
+}
+
+}  // namespace engine::detail

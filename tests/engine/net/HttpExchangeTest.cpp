@@ -1,0 +1,218 @@
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/net/Http.h"
+#include "engine/net/HttpFixture.h"
+#include "engine/util/Log.h"
+
+using engine::HttpRequest;
+using engine::HttpResponse;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+namespace {
+
+const std::string kText = "Crème brûlée, борщ";
+
+std::string AllByteValues() {
+    std::string bytes;
+    for (int round = 0; round < 4; ++round) {
+        for (int b = 0; b < 256; ++b) {
+            bytes.push_back(static_cast<char>(b));
+        }
+    }
+    return bytes;
+}
+
+class HttpExchangeTest : public nettest::HttpServerTest {
+protected:
+    HttpExchangeTest() {
+        auto& http = server.http;
+        http.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kText, "text/plain; charset=utf-8");
+        });
+        http.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(AllByteValues(), "application/octet-stream");
+        });
+        http.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.body, "application/octet-stream");
+        });
+        http.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("status " + std::string(req.matches[1]), "text/plain");
+        });
+        http.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/text");
+        });
+        http.Get("/moved-to-ftp", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(server.Url("/text", "ftp"));
+        });
+        http.Get("/moved-to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        http.Get("/login", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "session=abc123; Path=/; HttpOnly");
+            res.set_content("welcome", "text/plain");
+        });
+        http.Get("/whoami", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Cookie"), "text/plain");
+        });
+        server.Start();
+    }
+};
+
+TEST_F(HttpExchangeTest, GetReadsTheReplyAsTextAndAsBytes) {
+    const HttpResponse text = Fetch(HttpRequest::Get(server.Url("/text")));
+    EXPECT_EQ(text.statusCode, 200);
+    EXPECT_FALSE(text.connectionError);
+    EXPECT_FALSE(text.httpError);
+    EXPECT_EQ(text.text, kText);
+    EXPECT_EQ(server.Last().method, "GET");
+
+    const HttpResponse bytes = Fetch(HttpRequest::Get(server.Url("/bytes")));
+    const std::string expected = AllByteValues();
+    EXPECT_THAT(bytes.bytes(),
+                ElementsAreArray(std::vector<std::uint8_t>(expected.begin(), expected.end())));
+}
+
+struct PostCase {
+    const char* name;
+    std::string body;
+    std::string contentType;
+    const char* explicitContentType;  // set as a header as well, or nullptr
+    std::string expectedContentType;  // as the server sees it; empty = no such header
+};
+
+void PrintTo(const PostCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HttpPost : public HttpExchangeTest, public ::testing::WithParamInterface<PostCase> {};
+
+TEST_P(HttpPost, UploadsTheBodyByteForByteWithItsContentType) {
+    const PostCase& c = GetParam();
+    HttpRequest request = HttpRequest::Post(server.Url("/echo"), c.body, c.contentType);
+    if (c.explicitContentType != nullptr) {
+        request.SetRequestHeader("Content-Type", c.explicitContentType);
+    }
+    const HttpResponse response = Fetch(request);
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.text, c.body);
+    const nettest::SeenRequest seen = server.Last();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, c.body);
+    EXPECT_EQ(seen.Header("Content-Length"), std::to_string(c.body.size()));
+    EXPECT_EQ(seen.HeaderCount("Content-Type"), c.expectedContentType.empty() ? 0u : 1u);
+    EXPECT_EQ(seen.Header("Content-Type"), c.expectedContentType);
+    EXPECT_EQ(seen.HeaderCount("Expect"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpPost,
+    ::testing::Values(
+        PostCase{"Json", R"({ "userName": "ana@bistro.example", "password": "p\"w\\d" })",
+                 "application/json", nullptr, "application/json"},
+        PostCase{"BinaryWithNulBytes", AllByteValues(), "application/octet-stream", nullptr,
+                 "application/octet-stream"},
+        // Large enough that curl would otherwise wait for "100 Continue".
+        PostCase{"LargeBody", std::string(2 << 20, 'x'), "text/plain", nullptr, "text/plain"},
+        PostCase{"HeaderWinsOverTheBodyType", "{}", "text/plain", "application/json",
+                 "application/json"},
+        PostCase{"NoTypeSendsNoneRatherThanAFormType", "raw", "", nullptr, ""},
+        PostCase{"EmptyBody", "", "text/plain", nullptr, "text/plain"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using HttpRequestHead = nettest::HttpTest;
+
+TEST_F(HttpRequestHead, CarriesTheHeadersInOrderWithTheirLastValue) {
+    nettest::StalledServer listener;
+    HttpRequest request = HttpRequest::Get(listener.Url("/api/Menu/GetMenu"));
+    request.SetRequestHeader("X-Device", "tablet");
+    request.SetRequestHeader("cookie", ".AspNetCore.Session=first");
+    request.SetRequestHeader("X-Empty", "");
+    request.SetRequestHeader("Cookie", ".AspNetCore.Session=second");
+    auto outcome = nettest::Begin(NewRequester(), request);
+    int frames = 0;
+    StepUntil([&] { return ++frames > 30; });
+
+    const std::string head = listener.ReceiveRequestHead();
+    EXPECT_THAT(head, StartsWith("GET /api/Menu/GetMenu HTTP/1.1\r\n"));
+    EXPECT_THAT(head, HasSubstr("\r\nX-Device: tablet\r\ncookie: .AspNetCore.Session=second\r\n"
+                                "X-Empty:\r\n"));
+    EXPECT_THAT(head, Not(HasSubstr("first")));
+}
+
+struct StatusCase {
+    int status;
+    bool httpError;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.status;
+}
+
+class HttpStatus : public HttpExchangeTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(HttpStatus, AnErrorStatusIsAnHttpErrorThatKeepsTheReplyText) {
+    const StatusCase& c = GetParam();
+    const HttpResponse response =
+        Fetch(HttpRequest::Get(server.Url("/status/" + std::to_string(c.status))));
+    EXPECT_EQ(response.statusCode, c.status);
+    EXPECT_EQ(response.httpError, c.httpError);
+    EXPECT_FALSE(response.connectionError);
+    EXPECT_EQ(response.text, "status " + std::to_string(c.status));
+    EXPECT_EQ(response.error.empty(), !c.httpError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpStatus,
+                         ::testing::Values(StatusCase{200, false}, StatusCase{201, false},
+                                           StatusCase{399, false}, StatusCase{400, true},
+                                           StatusCase{404, true}, StatusCase{460, true},
+                                           StatusCase{500, true}),
+                         [](const auto& info) { return std::to_string(info.param.status); });
+
+TEST_F(HttpExchangeTest, FollowsRedirectsWithinHttpOnly) {
+    const HttpResponse moved = Fetch(HttpRequest::Get(server.Url("/moved")));
+    EXPECT_EQ(moved.statusCode, 200);
+    EXPECT_EQ(moved.text, kText);
+
+    for (const char* path : {"/moved-to-ftp", "/moved-to-file"}) {
+        engine::LogCapture log;
+        const HttpResponse refused = Fetch(HttpRequest::Get(server.Url(path)));
+        EXPECT_TRUE(refused.connectionError) << path;
+        EXPECT_EQ(refused.statusCode, 0) << path;
+        EXPECT_TRUE(refused.text.empty()) << path;
+        EXPECT_TRUE(log.ContainsError(server.Url(path))) << path;
+    }
+}
+
+TEST_F(HttpExchangeTest, CookiesOfOneReplyGoWithEveryLaterRequestUntilCleared) {
+    EXPECT_EQ(Fetch(HttpRequest::Get(server.Url("/whoami"))).text, "");
+    Fetch(HttpRequest::Get(server.Url("/login")));
+    EXPECT_EQ(Fetch(HttpRequest::Get(server.Url("/whoami"))).text, "session=abc123");
+    EXPECT_EQ(Fetch(HttpRequest::Post(server.Url("/echo"), "x", "text/plain")).text, "x");
+    EXPECT_EQ(server.Last().Header("Cookie"), "session=abc123");
+
+    engine::Http::ClearCookies();
+    EXPECT_EQ(Fetch(HttpRequest::Get(server.Url("/whoami"))).text, "");
+    EXPECT_EQ(server.Last().HeaderCount("Cookie"), 0u);
+}
+
+TEST_F(HttpExchangeTest, AnotherEngineStartsWithAnEmptyCookieStore) {
+    Fetch(HttpRequest::Get(server.Url("/login")));
+    testsupport::TempDir otherDir;
+    engine::Engine other{engine::EngineConfig{otherDir.str(), 1u}};
+    auto outcome = nettest::Begin(*other.CreateObject("r").AddComponent<nettest::Requester>(),
+                                  HttpRequest::Get(server.Url("/whoami")));
+    ASSERT_TRUE(nettest::StepUntil(other, [&] { return outcome->response.has_value(); }));
+    EXPECT_EQ(outcome->response->text, "");
+}
+
+}  // namespace
