@@ -6,6 +6,11 @@
 void MoveOverTime::Update() {
     engine::Transform& t = object().transform;
     const glm::vec3 delta = movementVector * engine::Time::deltaTime();
+    if (delta == glm::vec3(0.0f)) {
+        // Paused: writing the world position back through the parent would round it, and the
+        // object would creep while the game stands still.
+        return;
+    }
     if (local) {
         t.localPosition += delta;
     } else {

@@ -20,5 +20,8 @@ void MoveTowardsOverTime::Update() {
         t.SetPosition(targetPos);
         return;
     }
+    if (step == 0.0f) {
+        return;  // paused: a write-back through the parent would round and creep
+    }
     t.SetPosition(position + toTarget / distance * step);
 }

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -417,6 +420,49 @@ TEST(Bound1DTest, SplitBoundsLeavesTheIntervalUnchanged) {
     const std::vector<Bound1D> cuts{{2, 3}};
     (void)b.SplitBounds(cuts);
     EXPECT_TRUE(SameBound(b, {0, 10}));
+}
+
+// ---- Between a node's space and the world ----
+
+class Bound1DSpaceTest : public testsupport::EngineTest {};
+
+TEST_F(Bound1DSpaceTest, LocalAndWorldSpaceTable) {
+    const struct {
+        const char* name;
+        glm::vec3 position;
+        glm::vec3 scale;
+        Bound1D local;
+        Bound1D world;
+    } cases[] = {
+        {"translated", {10, 5, -3}, {1, 1, 1}, {1, 3}, {11, 13}},
+        {"translated and scaled", {10, 5, -3}, {2, 4, 4}, {1, 3}, {12, 16}},
+        {"negative ends", {10, 5, -3}, {2, 1, 1}, {-2, 0.5f}, {6, 11}},
+        {"inverted stays inverted", {10, 5, -3}, {2, 1, 1}, {4, -1}, {18, 8}},
+        {"mirrored parent inverts", {-1, 0, 0}, {-2, 1, 1}, {1, 3}, {-3, -7}},
+        {"only x counts", {0, 0, 0}, {0.5f, 3, 3}, {-4, 4}, {-2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Object& column = engine.CreateObject("column");
+        column.transform.localPosition = c.position;
+        column.transform.localScale = c.scale;
+        EXPECT_TRUE(SameBound(c.local.FromLocalSpace(column), c.world));
+        EXPECT_TRUE(SameBound(c.world.FromWorldSpace(column), c.local));
+        EXPECT_TRUE(SameBound(c.local.FromLocalSpace(column).FromWorldSpace(column), c.local));
+        engine.Destroy(&column);
+    }
+}
+
+TEST_F(Bound1DSpaceTest, NestedNodeUsesTheWholeParentChain) {
+    engine::Object& grid = engine.CreateObject("grid");
+    grid.transform.localPosition = {100, 0, 0};
+    grid.transform.localScale = {2, 2, 2};
+    engine::Object& cell = engine.CreateChild(grid, "cell");
+    cell.transform.localPosition = {5, 1, 0};
+    cell.transform.localScale = {3, 1, 1};
+    // cell x -> 100 + 2 * (5 + 3 * x)
+    EXPECT_TRUE(SameBound(Bound1D(0, 1).FromLocalSpace(cell), {110, 116}));
+    EXPECT_TRUE(SameBound(Bound1D(110, 116).FromWorldSpace(cell), {0, 1}));
 }
 
 }  // namespace
