@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+// Puts a looked-up text on its object's label: the 3D text label if there is one, else the
+// screen text label. Texts already shown do not follow a later change of language.
+class SetLocalizedText : public engine::Component {
+public:
+    std::string key;
+    std::string textBeforeKey;
+    std::string textAfterKey;
+
+    void OverrideKey(std::string newKey);
+
+protected:
+    void Start() override;
+
+private:
+    void ShowText();
+};
