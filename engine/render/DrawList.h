@@ -26,21 +26,31 @@ struct PixelClip {
     float height = 0.0f;
 };
 
-// One textured triangle list. No texture means plain white, so the vertex colour shows as is.
-// Pictures are uploaded once per picture object and kept while someone holds the picture.
+// A run of triangles of one DrawList sharing a texture and a clip. No texture means plain white,
+// so the vertex colour shows as is. Pictures are uploaded once per picture object and kept while
+// someone holds the picture.
 struct DrawItem {
     std::shared_ptr<const Picture> texture;
-    std::vector<DrawVertex> vertices;
-    std::vector<std::uint16_t> indices;  // triangles; three per face
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;  // three per triangle
     bool clipped = false;
     PixelClip clip;  // used when `clipped`
 };
 
-// Items drawn in order, later over earlier (UI sibling order is draw order). Consecutive items
-// with the same texture and clip are batched into one draw call by the renderer.
+// Geometry drawn in item order, later over earlier (UI sibling order is draw order). Indices
+// refer to `vertices` of the same list. Clear() keeps the capacity, so a list rebuilt every frame
+// stops allocating once it has grown. Consecutive items with the same texture and clip are
+// batched into one draw call by the renderer.
 struct DrawList {
+    std::vector<DrawVertex> vertices;
+    std::vector<std::uint32_t> indices;
     std::vector<DrawItem> items;
-    void Clear() { items.clear(); }
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        items.clear();
+    }
 };
 
 }  // namespace engine
