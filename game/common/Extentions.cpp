@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -43,6 +45,13 @@ std::string Extentions::AddMonoSpaceTags(std::string_view str) {
     tagged.append(str);
     tagged.append("</mspace>");
     return tagged;
+}
+
+void Extentions::SetRequestHeaders(engine::HttpRequest& request,
+                                   const std::map<std::string, std::string>& headers) {
+    for (const auto& [name, value] : headers) {
+        request.SetRequestHeader(name, value);
+    }
 }
 
 // ---- Scene node operations ----
@@ -170,4 +179,19 @@ engine::Object* Extentions::FindDeepChild(const engine::Object& parent, std::str
         }
     }
     return nullptr;
+}
+
+// ---- Cameras ----
+
+bool Extentions::PointIsVisible(const engine::Camera& camera, glm::vec3 point) {
+    const glm::vec3 viewport = camera.WorldToViewportPoint(point);
+    return viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f && viewport.y <= 1.0f;
+}
+
+float Extentions::HorizontalFOV(const engine::Camera& camera) {
+    constexpr float degreesToRadians = 0.017453292f;
+    constexpr float radiansToDegrees = 57.29578f;
+    return 2.0f *
+           std::atan(std::tan(camera.fieldOfView * degreesToRadians * 0.5f) * camera.aspect()) *
+           radiansToDegrees;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "engine/util/Random.h"
 
 namespace engine {
+class Camera;
 class Object;
-}
+struct HttpRequest;
+}  // namespace engine
 
 // Stateless helpers used across the game.
 class Extentions {
@@ -42,6 +45,10 @@ public:
         }
         return list;
     }
+
+    // Sets every entry of `headers` on `request`, in the dictionary's order.
+    static void SetRequestHeaders(engine::HttpRequest& request,
+                                  const std::map<std::string, std::string>& headers);
 
     // ---- Scene node operations ----
     // Each setter changes one part of the placement and keeps the rest. World setters go through
@@ -89,4 +96,12 @@ public:
     // a matching grandchild under the first child wins over a matching second child. Inactive
     // descendants count. Null when none matches.
     static engine::Object* FindDeepChild(const engine::Object& parent, std::string_view name);
+
+    // ---- Cameras ----
+
+    // True when the point's viewport x and y on `camera` both lie in 0-1, edges included. Depth
+    // is not looked at: a point behind the camera whose mirror image falls inside counts too.
+    static bool PointIsVisible(const engine::Camera& camera, glm::vec3 point);
+    // The horizontal field of view in degrees, from the vertical one and the aspect.
+    static float HorizontalFOV(const engine::Camera& camera);
 };

@@ -15,6 +15,10 @@ public:
     // Eases 0..1 into 0..1 along a quarter sine: fast start, gentle stop.
     static float NormalizedSmoothLerp(float normalizedTime);
 
+    // How far in front of the main camera a width seen face-on exactly spans its horizontal
+    // view. Without a main camera it logs an error and gives 0.
+    static float DistanceToFitInCameraViewX(float width);
+
     // Clamps to [0, 1]; NaN becomes 0.
     static float Clamp01(float value);
 };
