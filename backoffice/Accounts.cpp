@@ -1,0 +1,107 @@
+#include "backoffice/Accounts.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "backoffice/PasswordHash.h"
+
+namespace backoffice {
+namespace {
+
+constexpr std::size_t kMaxEmailBytes = 254;
+
+// A hash of a password nobody knows, made once, for sign-ins with an unknown e-mail.
+const std::string& DummyHash() {
+    static const std::string hash = HashPassword("no account has this password: 7f3c9a1e");
+    return hash;
+}
+
+bool IsBlankOrControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+}
+
+}  // namespace
+
+std::string CheckEmail(std::string_view email) {
+    if (email.empty() || email.size() > kMaxEmailBytes) {
+        return "an e-mail address has 1 to 254 characters";
+    }
+    if (std::any_of(email.begin(), email.end(), IsBlankOrControl)) {
+        return "an e-mail address has no blanks or control characters";
+    }
+    const std::size_t at = email.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 == email.size() ||
+        email.find('@', at + 1) != std::string_view::npos) {
+        return "an e-mail address looks like name@example.com";
+    }
+    return {};
+}
+
+Accounts::Accounts(Database& database, Clock clock) : database(database), clock(std::move(clock)) {}
+
+User Accounts::AddUser(std::string_view email, std::string_view password) {
+    if (const std::string problem = CheckEmail(email); !problem.empty()) {
+        throw std::invalid_argument(problem);
+    }
+    if (password.empty() || password.size() > kMaxPasswordBytes) {
+        throw std::invalid_argument("a password has 1 to 1024 bytes");
+    }
+    const std::string hash = HashPassword(password);
+    auto lock = database.Lock();
+    if (Find(email)) {
+        throw std::invalid_argument("a user with the e-mail " + std::string(email) +
+                                    " already exists");
+    }
+    User user{0, std::string(email), clock()};
+    database.Prepare("INSERT INTO users(email, password_hash, created_at) VALUES(?, ?, ?)")
+        .Bind(1, user.email)
+        .Bind(2, hash)
+        .Bind(3, user.createdAt)
+        .Run();
+    user.id = database.LastInsertId();
+    return user;
+}
+
+std::optional<User> Accounts::CheckSignIn(std::string_view email, std::string_view password) {
+    std::optional<std::pair<User, std::string>> found;
+    if (email.size() <= kMaxEmailBytes && password.size() <= kMaxPasswordBytes) {
+        auto lock = database.Lock();
+        found = Find(email);
+    }
+    // The hash runs outside the lock: it takes tens of milliseconds.
+    const bool matches = VerifyPassword(found ? found->second : DummyHash(), password);
+    if (!found || !matches) {
+        return std::nullopt;
+    }
+    return found->first;
+}
+
+std::vector<User> Accounts::List() {
+    auto lock = database.Lock();
+    Statement query = database.Prepare("SELECT id, email, created_at FROM users ORDER BY id");
+    std::vector<User> users;
+    while (query.Step()) {
+        users.push_back({query.Int(0), query.Text(1), query.Int(2)});
+    }
+    return users;
+}
+
+bool Accounts::Empty() {
+    auto lock = database.Lock();
+    Statement query = database.Prepare("SELECT EXISTS(SELECT 1 FROM users)");
+    query.Step();
+    return query.Int(0) == 0;
+}
+
+std::optional<std::pair<User, std::string>> Accounts::Find(std::string_view email) {
+    Statement query =
+        database.Prepare("SELECT id, email, created_at, password_hash FROM users WHERE email = ?");
+    query.Bind(1, email);
+    if (!query.Step()) {
+        return std::nullopt;
+    }
+    return std::pair{User{query.Int(0), query.Text(1), query.Int(2)}, query.Text(3)};
+}
+
+}  // namespace backoffice

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace backoffice {
+
+enum class Command { Help, Serve, AddUser, ImportMenu, ExportMenu, ListUsers };
+
+struct CommandLine {
+    Command command = Command::Help;
+    std::string helpText;  // what to print for Command::Help
+    std::string db;
+    // serve
+    int port = 5000;
+    std::string bind = "127.0.0.1";
+    bool demo = false;
+    std::string demoData;
+    // admin
+    std::string email;
+    std::string menuFile;
+    std::string imagesDir;
+};
+
+struct ParsedCommandLine {
+    CommandLine options;
+    std::string error;  // one line; empty when the command line was fine
+};
+
+// `args` without the program name. `defaultDemoData` is the folder --demo-data defaults to.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
+                                   const std::string& defaultDemoData);
+
+std::string GeneralUsage();
+std::string ServeUsage();
+std::string AdminUsage();
+
+}  // namespace backoffice

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backoffice/PictureScaling.h"
+
+namespace backoffice {
+
+inline constexpr int kMaxRequestedSide = 4096;
+
+struct ImageReply {
+    std::string contentType;  // "image/png" or "image/jpeg"
+    std::vector<std::uint8_t> body;
+};
+
+// A width or height of a picture request: decimal digits giving 1 to kMaxRequestedSide.
+std::optional<int> ParseRequestedSide(std::string_view text);
+
+// The stored picture `bytes`, scaled to fit in `box` keeping its aspect (never enlarged), as
+// PNG when `fileName` ends exactly in ".png" and as JPEG (on white) otherwise. Nullopt, with
+// the reason in `error`, when the stored bytes do not decode.
+std::optional<ImageReply> RenderImage(std::span<const std::uint8_t> bytes,
+                                      std::string_view fileName, PictureSize box,
+                                      std::string& error);
+
+}  // namespace backoffice
