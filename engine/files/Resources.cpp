@@ -14,9 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Text extensions first, then picture extensions, each group in lookup order.
-constexpr std::array<std::string_view, 5> kExtensions = {".txt", ".json", ".png", ".jpg", ".jpeg"};
+// Text extensions first, then picture, then sound extensions, each group in lookup order.
+constexpr std::array<std::string_view, 7> kExtensions = {".txt",  ".json", ".png", ".jpg",
+                                                         ".jpeg", ".ogg",  ".wav"};
 constexpr std::size_t kTextExtensionCount = 2;
+constexpr std::size_t kPictureExtensionCount = 3;
 
 std::span<const std::string_view> ExtensionsOf(ResourceKind kind) {
     const std::span<const std::string_view> all(kExtensions);
@@ -24,7 +26,9 @@ std::span<const std::string_view> ExtensionsOf(ResourceKind kind) {
         case ResourceKind::Text:
             return all.first(kTextExtensionCount);
         case ResourceKind::Picture:
-            return all.subspan(kTextExtensionCount);
+            return all.subspan(kTextExtensionCount, kPictureExtensionCount);
+        case ResourceKind::Sound:
+            return all.subspan(kTextExtensionCount + kPictureExtensionCount);
         case ResourceKind::Any:
             break;
     }
@@ -125,6 +129,15 @@ std::optional<Picture> Resources::LoadPicture(std::string_view path) {
                    ") does not decode: " + error + "; replace it with a valid PNG or JPEG");
     }
     return picture;
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view path,
+                                                              ResourceKind kind) {
+    const std::optional<fs::path> file = FindFile(path, kind);
+    if (!file) {
+        return std::nullopt;
+    }
+    return Files::ReadBytes(file->string());
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder, ResourceKind kind) {

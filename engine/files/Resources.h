@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,14 +10,14 @@
 
 namespace engine {
 
-enum class ResourceKind { Any, Text, Picture };
+enum class ResourceKind { Any, Text, Picture, Sound };
 
 // Content shipped with the game, found by resource path: "/"-separated, relative to the assets
 // folder and without the file's extension ("Localization/Languages/text-English"). On disk the
 // file carries an extension, tried in a fixed order: .txt then .json for text, .png then .jpg
-// then .jpeg for pictures. Paths that are absolute or contain a ".." segment are refused, as is
-// anything not found; each refusal and failure is logged and gives an empty result.
-// Process-wide; use it from the main thread.
+// then .jpeg for pictures, .ogg then .wav for sounds. Paths that are absolute or contain a ".."
+// segment are refused, as is anything not found; each refusal and failure is logged and gives an
+// empty result. Process-wide; use it from the main thread.
 class Resources {
 public:
     // The assets folder. Until set (or after setting it to ""), it is <executable's folder>/
@@ -27,6 +28,9 @@ public:
 
     static std::optional<std::string> LoadText(std::string_view path);
     static std::optional<Picture> LoadPicture(std::string_view path);
+    // The file's bytes as they are, for resources decoded elsewhere (sounds).
+    static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path,
+                                                              ResourceKind kind);
 
     // Resource paths of the resources of `kind` directly inside `folder` (a trailing "/" is
     // fine; "" is the root), sorted by byte value, each once even when several extensions of it
