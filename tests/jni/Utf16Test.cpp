@@ -58,7 +58,7 @@ TEST_P(Utf8Malformed, BecomesReplacementCharactersAndKeepsWhatFollows) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Utf8Malformed,
     ::testing::Values(Malformed{"LoneContinuation", "a\x80z", u"a\uFFFDz"},
-                      Malformed{"CutShortAtTheEnd", "a\xE2\x82", u"a\uFFFD\uFFFD"},
+                      Malformed{"CutShortAtTheEnd", "a\xE2\x82", u"a\uFFFD"},
                       Malformed{"CutShortBeforeAscii", "\xD1z", u"\uFFFDz"},
                       Malformed{"Overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
                       Malformed{"EncodedSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
