@@ -1,0 +1,244 @@
+#include "game/service/MenuGetter.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
+#include "engine/storage/Settings.h"
+#include "engine/tasks/Waits.h"
+#include "engine/util/Log.h"
+#include "game/catalogue/MealManager.h"
+#include "game/menus/LevelLoader.h"
+#include "game/service/CatagoryHolder.h"
+#include "game/service/GoogleEventsManager.h"
+#include "game/service/NativeAppAPI.h"
+#include "game/service/SpriteCacheManager.h"
+
+std::optional<std::string> MenuGetter::loginEmail;
+std::optional<std::string> MenuGetter::loginPassword;
+bool MenuGetter::loginNetworkError = false;
+bool MenuGetter::loginHTTPError = false;
+std::int32_t MenuGetter::numberOfRetriesAllowed = 1;
+std::int32_t MenuGetter::totalLoadingImageRequests = 0;
+std::shared_ptr<std::vector<std::string>> MenuGetter::loadingImageRequests;
+std::string MenuGetter::_apiURL;
+std::optional<MenuGetter::HeaderDictionary> MenuGetter::_getAPIHeader;
+
+namespace {
+
+engine::ProcessStateReset resetMenuGetter([] {
+    MenuGetter::loginEmail.reset();
+    MenuGetter::loginPassword.reset();
+    MenuGetter::loginNetworkError = false;
+    MenuGetter::loginHTTPError = false;
+    MenuGetter::numberOfRetriesAllowed = 1;
+    MenuGetter::totalLoadingImageRequests = 0;
+    MenuGetter::loadingImageRequests.reset();
+    MenuGetter::_apiURL.clear();
+    MenuGetter::_getAPIHeader.reset();
+});
+
+using LoadResult = GoogleEventsManager::LoadResult;
+using Catagories = std::vector<std::shared_ptr<Catagory>>;
+
+const std::string cachedMenuKey = "JSON_MENU";
+constexpr float progressCheckSeconds = 1.0f;
+constexpr int checksWithoutProgress = 10;
+
+std::optional<Catagories> ReadMenu(const std::string& wrapped, const char* what) {
+    std::string error;
+    std::optional<CatagoryHolder> holder = CatagoryHolder::FromJson(wrapped, &error);
+    if (!holder) {
+        engine::Log::Error(std::string(what) + " does not read as a menu: " + error);
+        return std::nullopt;
+    }
+    return std::move(holder->catagories);
+}
+
+// The reply when it reads as a menu (then it also becomes the cached copy).
+std::optional<Catagories> ReadReply(const engine::HttpResponse& reply) {
+    const std::string wrapped = "{\"catagories\":" + reply.text + "}";
+    std::optional<Catagories> catagories = ReadMenu(wrapped, "the menu reply");
+    if (catagories) {
+        engine::Engine::Current().settings().SetString(cachedMenuKey, wrapped);
+        engine::Log::Info("LOADED_MENU, length: " + std::to_string(catagories->size()));
+    }
+    return catagories;
+}
+
+std::optional<Catagories> ReadCachedCopy() {
+    engine::Settings& settings = engine::Engine::Current().settings();
+    if (!settings.HasKey(cachedMenuKey)) {
+        engine::Log::Error("no menu is cached on this device yet");
+        return std::nullopt;
+    }
+    std::optional<Catagories> catagories =
+        ReadMenu(settings.GetString(cachedMenuKey), "the cached menu");
+    if (catagories) {
+        engine::Log::Info("CACHED_MENU, length: " + std::to_string(catagories->size()));
+    }
+    return catagories;
+}
+
+// Reports the reply's failure; true when there was one.
+bool ReportFailedReply(const engine::HttpResponse& reply) {
+    if (reply.httpError) {
+        engine::Log::Error("the menu request failed: " + reply.error);
+        GoogleEventsManager::GameLoaded(LoadResult::HttpError, "");
+        return true;
+    }
+    if (reply.connectionError) {
+        engine::Log::Error("the menu request failed: " + reply.error);
+        GoogleEventsManager::GameLoaded(LoadResult::NetworkError, "");
+        return true;
+    }
+    return false;
+}
+
+// Without meals a category cannot be played, so it is not shown.
+Catagories PlayableInServiceOrder(Catagories catagories) {
+    std::erase_if(catagories, [](const auto& catagory) { return catagory->menuItems.empty(); });
+    std::stable_sort(catagories.begin(), catagories.end(),
+                     [](const auto& a, const auto& b) { return a->index < b->index; });
+    return catagories;
+}
+
+void RequestPicture(const std::shared_ptr<std::vector<std::string>>& pending,
+                    const std::string& imageName,
+                    std::function<void(std::shared_ptr<const engine::Picture>)> usePicture) {
+    pending->push_back(imageName);
+    SpriteCacheManager::StartSpriteRequest(
+        imageName, [pending, imageName, usePicture = std::move(usePicture)](
+                       std::shared_ptr<const engine::Picture> picture) {
+            if (auto entry = std::find(pending->begin(), pending->end(), imageName);
+                entry != pending->end()) {
+                pending->erase(entry);
+            }
+            if (picture) {
+                usePicture(std::move(picture));
+            }
+        });
+}
+
+// The callbacks hold the list of their own load, so a late answer to an earlier load cannot
+// count towards a later one.
+void StartPictureRequests() {
+    auto pending = std::make_shared<std::vector<std::string>>();
+    MenuGetter::loadingImageRequests = pending;
+    for (const std::shared_ptr<Catagory>& catagory : MealManager::allCatagories) {
+        RequestPicture(pending, catagory->image,
+                       [catagory](auto picture) { catagory->sprite = std::move(picture); });
+        for (const std::shared_ptr<Meal>& meal : catagory->menuItems) {
+            if (!meal->image.empty()) {
+                RequestPicture(pending, meal->image,
+                               [meal](auto picture) { meal->mealImage = std::move(picture); });
+            }
+        }
+    }
+    MenuGetter::totalLoadingImageRequests = static_cast<std::int32_t>(pending->size());
+}
+
+// Ends when every picture has been answered, or after checksWithoutProgress checks in a row
+// that saw none.
+engine::Task<> WatchProgress() {
+    float last = 0.0f;
+    int stalled = 0;
+    while (true) {
+        co_await engine::WaitRealSeconds(progressCheckSeconds);
+        const float progress = MenuGetter::loadingProgressNormalized();
+        if (progress >= 1.0f) {
+            co_return;
+        }
+        stalled = progress > last ? 1 : stalled + 1;
+        last = progress;
+        if (stalled >= checksWithoutProgress) {
+            co_return;
+        }
+    }
+}
+
+}  // namespace
+
+std::string MenuGetter::getAPIUrl() {
+    if (_apiURL.empty()) {
+        _apiURL = NativeAppAPI::getAPIUrl();
+    }
+    return _apiURL;
+}
+
+MenuGetter::HeaderDictionary MenuGetter::getAPIHeader() {
+    if (!_getAPIHeader) {
+        _getAPIHeader = ConvertHeaderStringToDict(NativeAppAPI::getRequestHeader());
+    }
+    return *_getAPIHeader;
+}
+
+float MenuGetter::loadingProgressNormalized() {
+    if (!loadingImageRequests || totalLoadingImageRequests == 0 || loadingImageRequests->empty()) {
+        return 1.0f;
+    }
+    const auto pending = static_cast<float>(loadingImageRequests->size());
+    const auto total = static_cast<float>(totalLoadingImageRequests);
+    return (total - pending) / total;
+}
+
+bool MenuGetter::failedToLoad() {
+    return MealManager::allCatagories.empty();
+}
+
+void MenuGetter::Start() {
+    GoogleEventsManager::GameOpened();
+    StartTask(GetMenu());
+}
+
+engine::Task<> MenuGetter::ReAttemptLoad() {
+    if (numberOfRetriesAllowed > 0) {
+        --numberOfRetriesAllowed;
+        LevelLoader::LoadMenuLoader();
+    } else {
+        LevelLoader::LoadGameModeSelection();
+    }
+    co_return;
+}
+
+engine::Task<> MenuGetter::GetMenu() {
+    MealManager::allCatagories.clear();
+
+    std::shared_ptr<WebRequestContainer> menuRequest = GenerateWebRequest("api/Menu/GetMenu");
+    co_await SendWebRequest(menuRequest);
+
+    std::optional<Catagories> catagories;
+    if (!ReportFailedReply(menuRequest->response)) {
+        catagories = ReadReply(menuRequest->response);
+    }
+    if (!catagories) {
+        catagories = ReadCachedCopy();
+    }
+    if (!catagories) {
+        co_await ReAttemptLoad();
+        co_return;
+    }
+
+    try {
+        MealManager::allCatagories = PlayableInServiceOrder(std::move(*catagories));
+        StartPictureRequests();
+    } catch (const std::exception& failure) {
+        engine::Log::Error(std::string("setting up the menu failed: ") + failure.what());
+        GoogleEventsManager::GameLoaded(LoadResult::UnkownError, failure.what());
+    }
+
+    if (MealManager::allCatagories.empty()) {
+        co_await ReAttemptLoad();
+        co_return;
+    }
+
+    co_await WatchProgress();
+
+    engine::Log::Info("LL!");
+    GoogleEventsManager::GameLoaded(
+        MealManager::allCatagories.empty() ? LoadResult::ZeroCategories : LoadResult::Successfully,
+        "");
+    LevelLoader::LoadGameModeSelection();
+}

@@ -1,0 +1,131 @@
+#include "game/service/SpriteCacheManager.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
+#include "engine/files/Files.h"
+#include "engine/pictures/PictureCodec.h"
+#include "engine/util/Log.h"
+#include "game/service/ImageNames.h"
+#include "game/service/MenuGetter.h"
+
+engine::Ref<SpriteCacheManager> SpriteCacheManager::instance;
+std::string SpriteCacheManager::cacheFolder;
+std::map<std::string, SpriteCacheManager::Sprite> SpriteCacheManager::spriteCache;
+
+namespace {
+
+engine::ProcessStateReset resetSpriteCache([] {
+    SpriteCacheManager::instance.Reset();
+    SpriteCacheManager::cacheFolder.clear();
+    SpriteCacheManager::spriteCache.clear();
+});
+
+constexpr int downloadAttempts = 3;
+
+}  // namespace
+
+void SpriteCacheManager::Awake() {
+    instance = this;
+}
+
+void SpriteCacheManager::Intialize() {
+    if (instance) {
+        return;
+    }
+    spriteCache.clear();
+    engine::Engine& engine = engine::Engine::Current();
+    engine::Object& holder = engine.CreateObject("SpriteCacheManager");
+    // Awake waits while a scene is being built, and the cache is needed at once.
+    instance = holder.AddComponent<SpriteCacheManager>();
+    engine.DontDestroyOnLoad(holder);
+    cacheFolder = engine.dataPath() + "/MealCacheFolder/";
+    engine::Files::CreateFolders(cacheFolder);
+}
+
+void SpriteCacheManager::StartSpriteRequest(std::string imageName, SpriteCallback onSpriteFetch) {
+    if (!onSpriteFetch) {
+        onSpriteFetch = [](Sprite) {};
+    }
+    Intialize();
+    instance->StartTask(RequestSprite(std::move(imageName), std::move(onSpriteFetch)));
+}
+
+engine::Task<> SpriteCacheManager::RequestSprite(std::string imageName,
+                                                 SpriteCallback onSpriteFetch) {
+    Intialize();
+    if (imageName.empty()) {
+        onSpriteFetch(nullptr);
+        co_return;
+    }
+    if (auto cached = spriteCache.find(imageName); cached != spriteCache.end()) {
+        onSpriteFetch(cached->second);
+        co_return;
+    }
+    if (Sprite fromDisk = LoadSprite(imageName)) {
+        spriteCache.emplace(imageName, fromDisk);
+        onSpriteFetch(std::move(fromDisk));
+        co_return;
+    }
+    FetchedPicture downloaded = co_await MenuGetter::GetTextureRequest(imageName, downloadAttempts);
+    if (!downloaded.picture) {
+        onSpriteFetch(nullptr);
+        co_return;
+    }
+    // A picture that cannot be written is still handed over; the next start downloads it again.
+    StoreTexture(imageName, *downloaded.picture, downloaded.encoded());
+    spriteCache.emplace(imageName, downloaded.picture);
+    onSpriteFetch(std::move(downloaded.picture));
+}
+
+std::string SpriteCacheManager::PathToFile(const std::string& fileName) {
+    return cacheFolder + ImageNames::CacheFileName(fileName);
+}
+
+SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spriteName) {
+    const std::string path = PathToFile(spriteName);
+    if (!engine::Files::Exists(path)) {
+        return nullptr;
+    }
+    const std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadBytes(path);
+    if (!bytes) {
+        return nullptr;
+    }
+    std::string error;
+    std::optional<engine::Picture> picture = engine::DecodePicture(*bytes, &error);
+    if (!picture) {
+        engine::Log::Error("the cached picture " + path + " does not decode (" + error +
+                           "); it is downloaded again");
+        return nullptr;
+    }
+    return std::make_shared<const engine::Picture>(std::move(*picture));
+}
+
+bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engine::Picture& texture,
+                                      std::span<const std::uint8_t> asFetched) {
+    const engine::PictureFormat format = ImageNames::IsPngName(spriteName)
+                                             ? engine::PictureFormat::Png
+                                             : engine::PictureFormat::Jpeg;
+    const std::string path = PathToFile(spriteName);
+    std::optional<std::vector<std::uint8_t>> encoded;
+    if (engine::DetectPictureFormat(asFetched) != format) {
+        std::string error;
+        encoded = format == engine::PictureFormat::Png
+                      ? engine::EncodePng(texture, &error)
+                      : engine::EncodeJpeg(texture, engine::kDefaultJpegQuality, &error);
+        if (!encoded) {
+            engine::Log::Error("the picture for " + path + " cannot be encoded (" + error +
+                               "); it is not cached");
+            return false;
+        }
+        asFetched = *encoded;
+    }
+    if (!engine::Files::WriteBytes(path, asFetched)) {
+        engine::Log::Error("the picture for " + path +
+                           " could not be written to the cache; the picture is used all the same");
+        return false;
+    }
+    return true;
+}
