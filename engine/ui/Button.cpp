@@ -1,0 +1,58 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Button::SetInteractable(bool value) {
+    _interactable = value;
+    if (!value) {
+        pressed = false;
+    }
+    ShowState();
+}
+
+void Button::OnPointerDown(const PointerEventData&) {
+    pressed = _interactable;
+    ShowState();
+}
+
+void Button::OnPointerUp(const PointerEventData&) {
+    pressed = false;
+    ShowState();
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (_interactable && isActiveAndEnabled()) {
+        onClick.Invoke();
+    }
+}
+
+void Button::OnEnable() {
+    ShowState();
+}
+
+void Button::OnDisable() {
+    pressed = false;
+    if (Graphic* graphic = TargetGraphic()) {
+        graphic->tint = glm::vec4(1.0f);
+    }
+}
+
+Graphic* Button::TargetGraphic() const {
+    if (Graphic* graphic = targetGraphic.Get()) {
+        return graphic;
+    }
+    return object().GetComponent<Graphic>();
+}
+
+void Button::ShowState() {
+    Graphic* graphic = TargetGraphic();
+    if (graphic == nullptr) {
+        return;
+    }
+    graphic->tint = !_interactable ? colours.disabled : pressed ? colours.pressed : colours.normal;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+// Scales an overlay Canvas on its object with the screen, from a reference resolution.
+// The factor blends, on a log scale, the width ratio (match 0) and the height ratio (match 1):
+// 2^lerp(log2(screen w / reference w), log2(screen h / reference h), match).
+class CanvasScaler : public Component {
+public:
+    glm::vec2 referenceResolution{static_cast<float>(Screen::designWidth),
+                                  static_cast<float>(Screen::designHeight)};
+    float matchWidthOrHeight = 0.0f;  // 0-1
+
+    // For a screen of this size; a reference resolution that is not positive is reported once
+    // and the factor is 1; a match outside 0-1 is clamped.
+    float ScaleFactorFor(glm::vec2 screenSize) const;
+    // For the current screen.
+    float scaleFactor() const;
+
+private:
+    mutable bool reported = false;
+};
+
+}  // namespace engine

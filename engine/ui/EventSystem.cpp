@@ -1,0 +1,202 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+// The nearest object from `from` upwards with an enabled component implementing H.
+template <class H>
+Object* FindHandler(Object* from) {
+    for (Object* o = from; o != nullptr; o = o->parent()) {
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            Component* c = o->GetComponentAt(i);
+            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c) != nullptr) {
+                return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Calls `call` on every enabled component of `target` implementing H. The count is read again
+// after each call: a handler may add components.
+template <class H, class Call>
+void Send(Object* target, Call&& call) {
+    if (target == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < target->componentCount(); ++i) {
+        Component* c = target->GetComponentAt(i);
+        if (!c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* handler = dynamic_cast<H*>(c)) {
+            call(*handler);
+        }
+    }
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine&) {}
+
+EventSystem& EventSystem::Current() {
+    return Engine::Current().Service<EventSystem>();
+}
+
+float EventSystem::DragThresholdPixels() const {
+    const float fit = std::min(static_cast<float>(Screen::width()) / Screen::designWidth,
+                               static_cast<float>(Screen::height()) / Screen::designHeight);
+    return dragThreshold * fit;
+}
+
+void EventSystem::RaycastAll(int pointerId, glm::vec2 screenPosition,
+                             std::vector<UIRaycastResult>& results) {
+    results.clear();
+    Canvas::CollectInDrawOrder(canvases);
+    const auto firstOverlay = std::find_if(canvases.begin(), canvases.end(), [](Canvas* c) {
+        return c->renderMode == RenderMode::ScreenSpaceOverlay;
+    });
+    for (auto it = canvases.end(); it != firstOverlay;) {
+        (*--it)->Raycast(pointerId, screenPosition, results);
+    }
+    const std::size_t firstWorldHit = results.size();
+    for (auto it = canvases.begin(); it != firstOverlay; ++it) {
+        (*it)->Raycast(pointerId, screenPosition, results);
+    }
+    std::stable_sort(
+        results.begin() + static_cast<std::ptrdiff_t>(firstWorldHit), results.end(),
+        [](const UIRaycastResult& a, const UIRaycastResult& b) { return a.distance < b.distance; });
+}
+
+bool EventSystem::IsPointerOverUI(int pointerId) const {
+    const auto it = pointers.find(pointerId);
+    return it != pointers.end() && it->second.hitCount > 0;
+}
+
+void EventSystem::SetSelectedObject(Object* object) {
+    if (selecting) {
+        Log::Error(
+            "EventSystem.SetSelectedObject: called while the selection is changing; "
+            "ignored (select from outside OnSelect / OnDeselect)");
+        return;
+    }
+    Object* old = selected.Get();
+    if (old == object) {
+        return;
+    }
+    selecting = true;
+    selected = object;
+    Send<SelectHandler>(old, [](SelectHandler& h) { h.OnDeselect(); });
+    Send<SelectHandler>(object, [](SelectHandler& h) { h.OnSelect(); });
+    selecting = false;
+}
+
+EventSystem::Pointer& EventSystem::Track(int pointerId, glm::vec2 screenPosition) {
+    Pointer& p = pointers[pointerId];
+    p.delta = p.seen ? screenPosition - p.position : glm::vec2(0.0f);
+    p.position = screenPosition;
+    p.seen = true;
+    return p;
+}
+
+Object* EventSystem::HitTest(int pointerId, Pointer& pointer) {
+    RaycastAll(pointerId, pointer.position, hits);
+    pointer.hitCount = hits.size();
+    return hits.empty() ? nullptr : &hits.front().graphic->object();
+}
+
+void EventSystem::PointerDown(int pointerId, glm::vec2 screenPosition) {
+    if (Pointer& held = pointers[pointerId]; held.pressed) {
+        // A second press without a release: the first one ends here, without a click.
+        Release(pointerId, held, nullptr, false);
+    }
+    Pointer& p = Track(pointerId, screenPosition);
+    p.pressPosition = screenPosition;
+    Object* hovered = HitTest(pointerId, p);
+    const PointerEventData event{pointerId, p.position, p.delta, p.pressPosition, hovered};
+
+    if (FindHandler<SelectHandler>(hovered) != selected.Get()) {
+        SetSelectedObject(nullptr);
+    }
+    Object* drag = FindHandler<DragHandler>(hovered);
+    Send<DragHandler>(drag, [&](DragHandler& h) { h.OnInitializePotentialDrag(event); });
+    Object* press = FindHandler<PointerDownHandler>(hovered);
+    Send<PointerDownHandler>(press, [&](PointerDownHandler& h) { h.OnPointerDown(event); });
+    if (press == nullptr) {
+        press = FindHandler<PointerClickHandler>(hovered);
+    }
+    p.pressed = true;
+    p.dragging = false;
+    p.eligibleForClick = true;
+    p.press = press;
+    p.drag = drag;
+}
+
+void EventSystem::PointerMove(int pointerId, glm::vec2 screenPosition) {
+    Pointer& p = Track(pointerId, screenPosition);
+    Object* hovered = HitTest(pointerId, p);
+    if (!p.pressed) {
+        return;
+    }
+    const PointerEventData event{pointerId, p.position, p.delta, p.pressPosition, hovered};
+    Object* drag = p.drag.Get();
+    if (drag != nullptr && !p.dragging &&
+        glm::length(p.position - p.pressPosition) >= DragThresholdPixels()) {
+        p.dragging = true;
+        Send<DragHandler>(drag, [&](DragHandler& h) { h.OnBeginDrag(event); });
+        if (Object* press = p.press.Get(); press != nullptr && press != drag) {
+            p.press.Reset();
+            p.eligibleForClick = false;
+            Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(event); });
+        }
+    }
+    if (p.dragging) {
+        Send<DragHandler>(p.drag.Get(), [&](DragHandler& h) { h.OnDrag(event); });
+    }
+}
+
+void EventSystem::PointerUp(int pointerId, glm::vec2 screenPosition) {
+    Pointer& p = Track(pointerId, screenPosition);
+    Object* hovered = HitTest(pointerId, p);
+    if (p.pressed) {
+        Release(pointerId, p, hovered, true);
+    }
+}
+
+void EventSystem::PointerCancel(int pointerId) {
+    const auto it = pointers.find(pointerId);
+    if (it != pointers.end() && it->second.pressed) {
+        Release(pointerId, it->second, nullptr, false);
+    }
+}
+
+void EventSystem::Release(int pointerId, Pointer& pointer, Object* hovered, bool canClick) {
+    // The record is reset before any handler runs, so a handler may press again.
+    Object* press = pointer.press.Get();
+    Object* drag = pointer.dragging ? pointer.drag.Get() : nullptr;
+    const bool click = canClick && pointer.eligibleForClick && press != nullptr &&
+                       FindHandler<PointerClickHandler>(hovered) == press;
+    const PointerEventData event{pointerId, pointer.position, pointer.delta, pointer.pressPosition,
+                                 hovered};
+    pointer.pressed = false;
+    pointer.dragging = false;
+    pointer.eligibleForClick = false;
+    pointer.press.Reset();
+    pointer.drag.Reset();
+
+    Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(event); });
+    if (click) {
+        Send<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(event); });
+    }
+    Send<DragHandler>(drag, [&](DragHandler& h) { h.OnEndDrag(event); });
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/GraphicMesh.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const {
+    return object().GetComponent<RectTransform>();
+}
+
+void Graphic::Awake() {
+    RectTransform::Of(object());
+}
+
+glm::u8vec4 Graphic::VertexColour() const {
+    return ToVertexColour(colour * tint);
+}
+
+}  // namespace engine

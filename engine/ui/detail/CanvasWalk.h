@@ -1,0 +1,104 @@
+#pragma once
+
+#include <algorithm>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::detail {
+
+inline glm::mat4 LocalMatrix(const Transform& t) {
+    glm::mat4 m = glm::mat4_cast(t.localRotation);
+    m[0] *= t.localScale.x;
+    m[1] *= t.localScale.y;
+    m[2] *= t.localScale.z;
+    m[3] = glm::vec4(t.localPosition, 1.0f);
+    return m;
+}
+
+// The bounding box, in canvas pixels, of a local rectangle.
+inline PixelClip CanvasBounds(const glm::mat4& canvasFromLocal, const Rect& r) {
+    glm::vec2 lo(0.0f);
+    glm::vec2 hi(0.0f);
+    const glm::vec2 corners[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 p(canvasFromLocal * glm::vec4(corners[i], 0.0f, 1.0f));
+        lo = i == 0 ? p : glm::min(lo, p);
+        hi = i == 0 ? p : glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+inline PixelClip Overlap(const PixelClip& a, const PixelClip& b) {
+    const float x = std::max(a.x, b.x);
+    const float y = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    return {x, y, std::max(0.0f, right - x), std::max(0.0f, top - y)};
+}
+
+inline bool ClipContains(const PixelClip& clip, glm::vec2 p) {
+    return p.x >= clip.x && p.x <= clip.x + clip.width && p.y >= clip.y &&
+           p.y <= clip.y + clip.height;
+}
+
+// One graphic met by the walk, with its rectangle, its placement in canvas pixels and the clip
+// that applies to it (null: none). Valid during the visit only.
+struct CanvasNode {
+    Graphic& graphic;
+    const Rect& rect;
+    const glm::mat4& canvasFromLocal;
+    const PixelClip* clip;
+};
+
+// `placement` maps the object's local space into canvas pixels when `isRoot`, else its
+// parent's local space.
+template <class Visit>
+void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
+                const std::optional<PixelClip>& clip, Visit& visit) {
+    RectTransform* rectTransform = object.GetComponent<RectTransform>();
+    if (rectTransform == nullptr) {
+        return;  // not laid out as UI, so neither is anything below it
+    }
+    // Measuring first lets a late parent rectangle move this object onto it (see RectTransform).
+    const Rect rect = rectTransform->rect();
+    const glm::mat4 canvasFromLocal =
+        isRoot ? placement : placement * LocalMatrix(object.transform);
+    if (Graphic* graphic = object.GetComponent<Graphic>();
+        graphic != nullptr && graphic->isActiveAndEnabled()) {
+        visit(CanvasNode{*graphic, rect, canvasFromLocal, clip ? &*clip : nullptr});
+    }
+    std::optional<PixelClip> childClip = clip;
+    if (const RectMask* mask = object.GetComponent<RectMask>();
+        mask != nullptr && mask->enabled()) {
+        const PixelClip own = CanvasBounds(canvasFromLocal, rect);
+        childClip = clip ? Overlap(*clip, own) : own;
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        Object& child = *object.GetChild(i);
+        // A canvas below this one draws (or hides) its own part of the tree.
+        if (!child.activeInHierarchy() || child.GetComponent<Canvas>() != nullptr) {
+            continue;
+        }
+        WalkObject(child, canvasFromLocal, false, childClip, visit);
+    }
+}
+
+// Visits the enabled graphics of active objects below `canvas`'s object (its own included) in
+// draw order. Allocates nothing.
+template <class Visit>
+void WalkCanvas(Canvas& canvas, const glm::mat4& canvasFromRoot, Visit&& visit) {
+    Object& root = canvas.object();
+    if (root.activeInHierarchy()) {
+        WalkObject(root, canvasFromRoot, true, std::nullopt, visit);
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace {
+
+using engine::Button;
+using engine::EventSystem;
+using engine::Image;
+using engine::Object;
+
+// Writes down the drag events it receives.
+class DragRecorder : public engine::Component, public engine::DragHandler {
+public:
+    std::vector<std::string> heard;
+
+    void OnInitializePotentialDrag(const engine::PointerEventData&) override {
+        heard.push_back("potential");
+    }
+    void OnBeginDrag(const engine::PointerEventData&) override { heard.push_back("begin"); }
+    void OnDrag(const engine::PointerEventData&) override { heard.push_back("drag"); }
+    void OnEndDrag(const engine::PointerEventData&) override { heard.push_back("end"); }
+};
+
+class PointerEventsTest : public uitest::UiTest {
+protected:
+    void SetUp() override { canvas = &MakeCanvas(); }
+
+    // A 200×200 button with a counter on its clicks.
+    Button& MakeButton(Object& parent, const char* name, const engine::Rect& r, int& clicks) {
+        Image& image = MakeImage(parent, name, r);
+        auto* button = image.object().AddComponent<Button>();
+        button->onClick.AddListener([&clicks] { ++clicks; });
+        return *button;
+    }
+
+    void Tap(glm::vec2 at, int pointerId = 0) {
+        events().PointerDown(pointerId, at);
+        events().PointerUp(pointerId, at);
+    }
+
+    static EventSystem& events() { return EventSystem::Current(); }
+
+    engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(PointerEventsTest, ClickNeedsTheReleaseOverThePressedObject) {
+    int leftClicks = 0;
+    int rightClicks = 0;
+    MakeButton(canvas->object(), "left", {0, 0, 200, 200}, leftClicks);
+    MakeButton(canvas->object(), "right", {300, 0, 200, 200}, rightClicks);
+
+    Tap({100, 100});
+    EXPECT_EQ(leftClicks, 1);
+
+    // Pressed on the left, released on the right: neither.
+    events().PointerDown(0, {100, 100});
+    events().PointerUp(0, {400, 100});
+    // Pressed on nothing, released on the left: neither.
+    events().PointerDown(0, {250, 100});
+    events().PointerUp(0, {100, 100});
+    // Slid off and back on before the release: a click.
+    events().PointerDown(0, {100, 100});
+    events().PointerMove(0, {400, 100});
+    events().PointerUp(0, {150, 150});
+
+    EXPECT_EQ(leftClicks, 2);
+    EXPECT_EQ(rightClicks, 0);
+}
+
+TEST_F(PointerEventsTest, ClicksReachTheButtonThroughItsChildren) {
+    int clicks = 0;
+    Button& button = MakeButton(canvas->object(), "button", {0, 0, 200, 200}, clicks);
+    MakeImage(button.object(), "icon", {50, 50, 100, 100});
+    Tap({100, 100});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerEventsTest, PointersAreTrackedApart) {
+    int leftClicks = 0;
+    int rightClicks = 0;
+    MakeButton(canvas->object(), "left", {0, 0, 200, 200}, leftClicks);
+    MakeButton(canvas->object(), "right", {300, 0, 200, 200}, rightClicks);
+
+    events().PointerDown(0, {100, 100});
+    events().PointerDown(EventSystem::mousePointerId, {400, 100});
+    events().PointerUp(0, {100, 100});
+    events().PointerUp(EventSystem::mousePointerId, {400, 100});
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(rightClicks, 1);
+}
+
+TEST_F(PointerEventsTest, ACancelledPressDoesNotClick) {
+    int clicks = 0;
+    Button& button = MakeButton(canvas->object(), "button", {0, 0, 200, 200}, clicks);
+    events().PointerDown(0, {100, 100});
+    EXPECT_TRUE(button.isPressed());
+    events().PointerCancel(0);
+    events().PointerUp(0, {100, 100});
+    EXPECT_FALSE(button.isPressed());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PointerEventsTest, ButtonTintsShowPressedAndGreyedStates) {
+    int clicks = 0;
+    Button& button = MakeButton(canvas->object(), "button", {0, 0, 200, 200}, clicks);
+    Image& image = *button.object().GetComponent<Image>();
+
+    events().PointerDown(0, {100, 100});
+    EXPECT_EQ(image.tint, button.colours.pressed);
+    events().PointerUp(0, {100, 100});
+    EXPECT_EQ(image.tint, button.colours.normal);
+
+    button.SetInteractable(false);
+    EXPECT_EQ(image.tint, button.colours.disabled);
+    Tap({100, 100});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image.tint, button.colours.disabled);
+
+    button.SetInteractable(true);
+    EXPECT_EQ(image.tint, button.colours.normal);
+    Tap({100, 100});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PointerEventsTest, NonInteractableOrDisabledButtonsDoNotClick) {
+    int clicks = 0;
+    Button& button = MakeButton(canvas->object(), "button", {0, 0, 200, 200}, clicks);
+    button.SetInteractable(false);
+    Tap({100, 100});
+    // Still UI: the pointer must not reach what lies behind it.
+    EXPECT_TRUE(events().IsPointerOverUI(0));
+    button.SetInteractable(true);
+    button.SetEnabled(false);
+    Tap({100, 100});
+    EXPECT_EQ(clicks, 0);
+}
+
+class DragThresholdTest : public PointerEventsTest {
+protected:
+    // A draggable panel holding a button.
+    void SetUp() override {
+        PointerEventsTest::SetUp();
+        Image& panel = MakeImage(canvas->object(), "panel", {0, 0, 600, 600});
+        recorder = panel.object().AddComponent<DragRecorder>();
+        button = &MakeButton(panel.object(), "button", {100, 100, 200, 200}, clicks);
+    }
+
+    DragRecorder* recorder = nullptr;
+    Button* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(DragThresholdTest, SmallMovesStayAClick) {
+    events().PointerDown(0, {200, 200});
+    events().PointerMove(0, {209, 200});
+    events().PointerMove(0, {200, 209});
+    events().PointerUp(0, {200, 200});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(recorder->heard, (std::vector<std::string>{"potential"}));
+}
+
+TEST_F(DragThresholdTest, PassingTheThresholdStartsADragAndDropsTheClick) {
+    events().PointerDown(0, {200, 200});
+    events().PointerMove(0, {206, 208});  // 10 px from the press
+    EXPECT_FALSE(button->isPressed());
+    events().PointerMove(0, {250, 200});
+    events().PointerUp(0, {200, 200});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(recorder->heard,
+              (std::vector<std::string>{"potential", "begin", "drag", "drag", "end"}));
+}
+
+TEST_F(DragThresholdTest, TheThresholdScalesWithTheScreen) {
+    engine::Screen::SetResolution(540, 960);
+    EXPECT_FLOAT_EQ(events().DragThresholdPixels(), 5.0f);
+    events().PointerDown(0, {200, 200});
+    events().PointerMove(0, {205, 200});
+    events().PointerUp(0, {205, 200});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(recorder->heard.at(1), "begin");
+}
+
+}  // namespace
