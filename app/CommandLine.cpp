@@ -33,7 +33,13 @@ std::string UsageText() {
            "  --log FILE           also append the log to FILE\n"
            "  --host-classpath DIR start a JVM with this class path as the Java host (with "
            "--host-class)\n"
-           "  --host-class NAME    the host's Java class, e.g. com.example.HostActivity\n";
+           "  --host-class NAME    the host's Java class, e.g. com.example.HostActivity\n"
+           "  --screenshot-dir DIR write DIR/SCENE.png once each scene has settled and "
+           "DIR/final.png\n"
+           "                       at the end (with --headless: drawn offscreen at 1080x1920)\n"
+           "  --stats              log draw calls, triangles and frame times every second\n"
+           "  --input FILE         play the input script FILE (taps, clicks, keys, text) into "
+           "the run\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -92,6 +98,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--host-class") {
             if (!value(o.hostClass) || o.hostClass.empty()) {
                 return fail("--host-class needs a Java class name, e.g. com.example.Host");
+            }
+        } else if (arg == "--screenshot-dir") {
+            if (!value(o.screenshotDir) || o.screenshotDir.empty()) {
+                return fail("--screenshot-dir needs a folder, e.g. --screenshot-dir shots");
+            }
+        } else if (arg == "--stats") {
+            o.stats = true;
+        } else if (arg == "--input") {
+            if (!value(o.inputScript) || o.inputScript.empty()) {
+                return fail("--input needs an input script file, e.g. --input taps.txt");
             }
         } else {
             return fail("unknown option \"" + arg + "\"; see menu-trainer --help");

@@ -21,6 +21,11 @@ struct GameOptions {
     // Both or neither: an embedded JVM with this class path, and the host class to use in it.
     std::string hostClassPath;
     std::string hostClass;
+    // PNGs of each scene once it has settled, and of the last frame; headless runs render
+    // offscreen for them.
+    std::string screenshotDir;
+    bool stats = false;       // log the renderer's frame stats every second
+    std::string inputScript;  // a file of scripted input played into the run
 };
 
 struct ParseResult {

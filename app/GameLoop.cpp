@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/util/Log.h"
 
 namespace app {
@@ -14,6 +15,14 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStopSignal(int) {
     stopRequested = 1;
+}
+
+bool SwapWaitsForRefresh(engine::Engine& engine) {
+    if (!engine.HasService<engine::Renderer>()) {
+        return false;
+    }
+    const engine::Window* window = engine.Service<engine::Renderer>().window();
+    return window != nullptr && window->vsync();
 }
 
 }  // namespace
@@ -29,9 +38,12 @@ void RunFrames(engine::Engine& engine, const GameOptions& options) {
            (options.frames == 0 || frames < options.frames)) {
         float dt = options.fixedDeltaSeconds;
         if (!options.headless) {
-            const int fps =
-                engine.clock().targetFrameRate > 0 ? engine.clock().targetFrameRate : 60;
-            std::this_thread::sleep_until(last + std::chrono::microseconds(1000000 / fps));
+            const int target = engine.clock().targetFrameRate;
+            // A second wait on top of the swap's would miss every other refresh.
+            if (target > 0 || !SwapWaitsForRefresh(engine)) {
+                const int fps = target > 0 ? target : 60;
+                std::this_thread::sleep_until(last + std::chrono::microseconds(1000000 / fps));
+            }
             const auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;

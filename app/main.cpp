@@ -1,13 +1,19 @@
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
+#include "app/SceneScreenshots.h"
 #include "app/StartScene.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/host/JniBridge.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputService.h"
+#include "engine/render/Renderer.h"
 #include "engine/util/Log.h"
 #include "game/service/NativeAPI.h"
 
@@ -28,6 +34,14 @@ int main(int argc, char** argv) {
                      options.logFile.c_str());
         return 2;
     }
+    engine::InputScriptParse script;
+    if (!options.inputScript.empty()) {
+        script = engine::LoadInputScript(options.inputScript);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "menu-trainer: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
     if (!options.hostClassPath.empty()) {
         try {
             NativeAPI::SetBridge(engine::JniBridge::StartEmbedded(options.hostClassPath));
@@ -45,11 +59,43 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "menu-trainer: %s\n", start.error.c_str());
         return 2;
     }
+    // Plain headless runs keep the null renderer: they count draw calls but draw no pixels.
+    engine::Renderer& renderer = engine.Service<engine::Renderer>();
+    renderer.SetStatsLogging(options.stats);
+    if (!options.headless || !options.screenshotDir.empty()) {
+        engine::WindowOptions window;
+        window.offscreen = options.headless;
+        std::string error;
+        if (!renderer.OpenWindow(window, &error)) {
+            if (options.headless) {
+                std::fprintf(stderr, "menu-trainer: cannot render offscreen: %s\n", error.c_str());
+            } else {
+                std::fprintf(stderr,
+                             "menu-trainer: cannot open a window: %s; use --headless to run "
+                             "without one\n",
+                             error.c_str());
+            }
+            return 2;
+        }
+    }
+    // After the window: its events reach the input service in the frame they come.
+    engine::InputService& input = engine.Service<engine::InputService>();
+    if (!options.inputScript.empty()) {
+        input.PlayScript(std::move(script.script));
+    }
+    std::unique_ptr<app::SceneScreenshots> screenshots;
+    if (!options.screenshotDir.empty()) {
+        screenshots =
+            std::make_unique<app::SceneScreenshots>(engine, renderer, options.screenshotDir);
+    }
     if (start.scene.empty()) {
         engine::Log::Info("the scene list is empty; running without a scene");
     } else {
         engine.LoadScene(start.scene);
     }
     app::RunFrames(engine, options);
+    if (screenshots != nullptr && !screenshots->WriteFinal()) {
+        return 1;
+    }
     return 0;
 }

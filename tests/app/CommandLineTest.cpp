@@ -11,10 +11,26 @@
 namespace {
 
 TEST(CommandLineTest, AcceptsEveryOption) {
-    const auto r = app::ParseCommandLine({"--headless", "--frames", "120", "--dt", "0.02", "--seed",
-                                          "42", "--data-dir", "/tmp/x", "--start-scene",
-                                          "LoadScene", "--log", "run.log", "--host-classpath",
-                                          "host.jar:lib", "--host-class", "com.example.Host"});
+    const auto r = app::ParseCommandLine({"--headless",
+                                          "--frames",
+                                          "120",
+                                          "--dt",
+                                          "0.02",
+                                          "--seed",
+                                          "42",
+                                          "--data-dir",
+                                          "/tmp/x",
+                                          "--start-scene",
+                                          "LoadScene",
+                                          "--log",
+                                          "run.log",
+                                          "--host-classpath",
+                                          "host.jar:lib",
+                                          "--host-class",
+                                          "com.example.Host",
+                                          "--screenshot-dir",
+                                          "shots",
+                                          "--stats"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120u);
@@ -25,6 +41,16 @@ TEST(CommandLineTest, AcceptsEveryOption) {
     EXPECT_EQ(r.options.logFile, "run.log");
     EXPECT_EQ(r.options.hostClassPath, "host.jar:lib");
     EXPECT_EQ(r.options.hostClass, "com.example.Host");
+    EXPECT_EQ(r.options.screenshotDir, "shots");
+    EXPECT_TRUE(r.options.stats);
+}
+
+TEST(CommandLineTest, InputTakesAScriptFile) {
+    EXPECT_EQ(app::ParseCommandLine({"--headless"}).options.inputScript, "");
+    const auto r = app::ParseCommandLine({"--headless", "--input", "taps.txt"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.inputScript, "taps.txt");
+    EXPECT_NE(app::UsageText().find("--input FILE"), std::string::npos);
 }
 
 TEST(CommandLineTest, DefaultsRunForeverAtSixtyFramesPerSecond) {
@@ -33,20 +59,30 @@ TEST(CommandLineTest, DefaultsRunForeverAtSixtyFramesPerSecond) {
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.frames, 0u);
     EXPECT_FLOAT_EQ(r.options.fixedDeltaSeconds, 1.0f / 60.0f);
+    EXPECT_EQ(r.options.screenshotDir, "");
+    EXPECT_FALSE(r.options.stats);
 }
 
 TEST(CommandLineTest, RejectsBadInputWithOneLine) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fly"},          {"--frames"},    {"--frames", "-1"}, {"--frames", "ten"},
-        {"--dt", "0"},      {"--dt", "nan"}, {"--dt", "5"},      {"--seed", "-3"},
-        {"--seed", "1e3"},  {"--data-dir"},  {"--start-scene"},  {"--log", "--headless"},
-        {"--frames", "12x"}};
+        {"--fly"},           {"--frames"},         {"--frames", "-1"},
+        {"--frames", "ten"}, {"--dt", "0"},        {"--dt", "nan"},
+        {"--dt", "5"},       {"--seed", "-3"},     {"--seed", "1e3"},
+        {"--data-dir"},      {"--start-scene"},    {"--log", "--headless"},
+        {"--frames", "12x"}, {"--screenshot-dir"}, {"--screenshot-dir", "--stats"},
+        {"--stats", "on"},   {"--input"},          {"--input", "--headless"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         const auto r = app::ParseCommandLine(args);
         EXPECT_FALSE(r.error.empty());
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CommandLineTest, UsageNamesTheRenderingOptions) {
+    const std::string usage = app::UsageText();
+    EXPECT_NE(usage.find("--screenshot-dir DIR"), std::string::npos);
+    EXPECT_NE(usage.find("--stats"), std::string::npos);
 }
 
 TEST(CommandLineTest, HostClassPathAndHostClassGoTogether) {

@@ -1,0 +1,70 @@
+#include "app/SceneScreenshots.h"
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/files/Files.h"
+#include "engine/pictures/PictureCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/util/Log.h"
+
+namespace app {
+namespace {
+
+// Scene names become file names; anything that could leave the folder is replaced.
+std::string FileName(const std::string& name) {
+    std::string file;
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '-';
+        file += plain ? c : '_';
+    }
+    return (file.empty() ? "unnamed" : file) + ".png";
+}
+
+}  // namespace
+
+SceneScreenshots::SceneScreenshots(engine::Engine& engine, engine::Renderer& renderer,
+                                   std::string folder)
+    : engine(engine), renderer(renderer), folder(std::move(folder)) {
+    hook = engine.AddFrameHook(engine::FramePhase::Render, [this] { AfterRender(); });
+}
+
+SceneScreenshots::~SceneScreenshots() {
+    engine.RemoveFrameHook(hook);
+}
+
+void SceneScreenshots::AfterRender() {
+    if (engine.ActiveSceneName() != scene) {
+        scene = engine.ActiveSceneName();
+        framesInScene = 0;
+        return;
+    }
+    if (!scene.empty() && ++framesInScene == settleFrames) {
+        Write(scene);
+    }
+}
+
+bool SceneScreenshots::Write(const std::string& name) {
+    const engine::Picture shot = renderer.Screenshot();
+    if (!shot.Valid()) {
+        engine::Log::Error("screenshot of \"" + name +
+                           "\" skipped: the renderer draws no pixels (run with a window or "
+                           "--headless --screenshot-dir)");
+        return false;
+    }
+    std::string error;
+    const auto png = engine::EncodePng(shot, &error);
+    if (!png) {
+        engine::Log::Error("screenshot of \"" + name + "\" could not be encoded: " + error);
+        return false;
+    }
+    const std::string path = (std::filesystem::path(folder) / FileName(name)).string();
+    if (!engine::Files::CreateFolders(folder) || !engine::Files::WriteBytes(path, *png)) {
+        return false;
+    }
+    engine::Log::Info("screenshot written: " + path);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+class EventSystem;
+
+// Hands a frame's input to the UI: each touch's change under its finger id, the mouse's under
+// EventSystem::mousePointerId (a move only when it moved without pressing or releasing), then
+// typed text and erasing to the focused InputField. The world reads the same frame through
+// Input, so UI controls and world clicks come from one input.
+//
+// Returns whether an InputField has the focus afterwards, that is, whether typed text is wanted.
+bool FeedEventSystem(const InputState& state, EventSystem& events);
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+    // An invisible 1080x1920 surface on the offscreen video driver (EGL), for headless renders.
+    bool offscreen = false;
+    // The window's size in screen points; zero picks a portrait size that fits the display.
+    int width = 0;
+    int height = 0;
+    std::string title = "Menu Trainer";
+    bool vsync = true;
+};
+
+// An SDL window with a current OpenGL context: 3.3 core on desktops, ES 3.0 where only that
+// exists. Pumps the platform events once per frame in the Input phase, hands each to the
+// listeners of detail::SdlEvents, keeps engine::Screen at the drawable size and asks the Engine
+// to quit when the window is closed. One window per process.
+class Window {
+public:
+    // Null (with the reason in `*error`) when there is no display, no GL 3.3 / ES 3.0 context,
+    // or a window is open already.
+    static std::unique_ptr<Window> Open(Engine& engine, const WindowOptions& options,
+                                        std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool offscreen() const { return isOffscreen; }
+    // True on an OpenGL ES context: shaders then take "#version 300 es".
+    bool isGles() const { return gles; }
+    glm::ivec2 drawableSize() const;
+    // True when swapping waits for the display's refresh, which then paces the frames.
+    bool vsync() const;
+    // Asks for a new size in screen points; the Screen follows when the platform confirms it.
+    void Resize(int width, int height);
+    void SwapBuffers();
+
+private:
+    Window(Engine& engine, SDL_Window* window, void* context, bool offscreen, bool gles);
+    void PumpEvents();
+
+    Engine& engine;
+    SDL_Window* window;
+    void* context;  // SDL_GLContext
+    bool isOffscreen;
+    bool gles;
+    std::uint64_t inputHook = 0;
+};
+
+}  // namespace engine

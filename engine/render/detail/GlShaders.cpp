@@ -1,0 +1,160 @@
+#include "engine/render/detail/GlShaders.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine::detail {
+namespace {
+
+// Pictures are uploaded top row first, so a texture coordinate's v runs the other way.
+constexpr const char* worldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.zw + uUvTransform.xy;
+}
+)";
+
+constexpr const char* worldFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColour;
+uniform float uLit;
+uniform float uAlphaCutoff;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 fragColour;
+void main() {
+    vec4 colour = uColour * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    if (colour.a < uAlphaCutoff) {
+        discard;
+    }
+    if (uLit > 0.5) {
+        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        colour.rgb *= uAmbient + uLightColour * diffuse;
+    }
+    fragColour = colour;
+}
+)";
+
+constexpr const char* listVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColour = aColour;
+}
+)";
+
+constexpr const char* listFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+}
+)";
+
+std::string Header(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return shader;
+    }
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> logText(static_cast<std::size_t>(std::max(length, 1)));
+    glGetShaderInfoLog(shader, length, nullptr, logText.data());
+    log = logText.data();
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint Link(bool gles, const char* vertex, const char* fragment, std::string* error) {
+    std::string log;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles) + vertex, log);
+    const GLuint fs = vs == 0 ? 0 : Compile(GL_FRAGMENT_SHADER, Header(gles) + fragment, log);
+    GLuint program = 0;
+    if (fs != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            std::vector<char> logText(1024);
+            glGetProgramInfoLog(program, static_cast<GLsizei>(logText.size()), nullptr,
+                                logText.data());
+            log = logText.data();
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (program == 0 && error != nullptr) {
+        *error = "a shader did not build: " + log;
+    }
+    if (program != 0) {
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    }
+    return program;
+}
+
+}  // namespace
+
+std::optional<WorldProgram> BuildWorldProgram(bool gles, std::string* error) {
+    WorldProgram p;
+    p.id = Link(gles, worldVertex, worldFragment, error);
+    if (p.id == 0) {
+        return std::nullopt;
+    }
+    p.mvp = glGetUniformLocation(p.id, "uMvp");
+    p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+    p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
+    p.colour = glGetUniformLocation(p.id, "uColour");
+    p.lit = glGetUniformLocation(p.id, "uLit");
+    p.alphaCutoff = glGetUniformLocation(p.id, "uAlphaCutoff");
+    p.lightDirection = glGetUniformLocation(p.id, "uLightDirection");
+    p.lightColour = glGetUniformLocation(p.id, "uLightColour");
+    p.ambient = glGetUniformLocation(p.id, "uAmbient");
+    return p;
+}
+
+std::optional<ListProgram> BuildListProgram(bool gles, std::string* error) {
+    ListProgram p;
+    p.id = Link(gles, listVertex, listFragment, error);
+    if (p.id == 0) {
+        return std::nullopt;
+    }
+    p.matrix = glGetUniformLocation(p.id, "uMatrix");
+    return p;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace engine::detail {
+
+// Meshes and sprites: lit or unlit colour times texture.
+struct WorldProgram {
+    GLuint id = 0;
+    GLint mvp = -1;
+    GLint normalMatrix = -1;
+    GLint uvTransform = -1;
+    GLint colour = -1;
+    GLint lit = -1;
+    GLint alphaCutoff = -1;
+    GLint lightDirection = -1;
+    GLint lightColour = -1;
+    GLint ambient = -1;
+};
+
+// Draw-list geometry: vertex colour times texture.
+struct ListProgram {
+    GLuint id = 0;
+    GLint matrix = -1;
+};
+
+// Vertex attribute slots shared by the shaders and the vertex layouts.
+inline constexpr GLuint positionSlot = 0;
+inline constexpr GLuint normalSlot = 1;
+inline constexpr GLuint uvSlot = 2;
+inline constexpr GLuint colourSlot = 3;
+
+// Both programs from one source text each, with the #version line of the context (GLSL 330
+// core, or 300 es on OpenGL ES). Empty, with the compiler's words in `*error`, on failure.
+std::optional<WorldProgram> BuildWorldProgram(bool gles, std::string* error);
+std::optional<ListProgram> BuildListProgram(bool gles, std::string* error);
+
+}  // namespace engine::detail
