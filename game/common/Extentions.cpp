@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/render/Camera.h"
 
@@ -194,4 +195,21 @@ float Extentions::HorizontalFOV(const engine::Camera& camera) {
     return 2.0f *
            std::atan(std::tan(camera.fieldOfView * degreesToRadians * 0.5f) * camera.aspect()) *
            radiansToDegrees;
+}
+
+// ---- Touches ----
+
+glm::vec2 Extentions::NormalizedPosition(const engine::Touch& touch) {
+    return touch.position / glm::vec2(static_cast<float>(engine::Input::screenWidth()),
+                                      static_cast<float>(engine::Input::screenHeight()));
+}
+
+glm::vec2 Extentions::CurrentVel(const engine::Touch& touch) {
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        const engine::Touch live = engine::Input::GetTouch(i);
+        if (live.fingerId == touch.fingerId) {
+            return live.deltaTime > 0.0f ? live.deltaPosition / live.deltaTime : glm::vec2(0.0f);
+        }
+    }
+    return glm::vec2(0.0f);
 }

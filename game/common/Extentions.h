@@ -15,6 +15,7 @@ namespace engine {
 class Camera;
 class Object;
 struct HttpRequest;
+struct Touch;
 }  // namespace engine
 
 // Stateless helpers used across the game.
@@ -104,4 +105,13 @@ public:
     static bool PointIsVisible(const engine::Camera& camera, glm::vec3 point);
     // The horizontal field of view in degrees, from the vertical one and the aspect.
     static float HorizontalFOV(const engine::Camera& camera);
+
+    // ---- Touches ----
+
+    // The touch's pixel position over the screen's size in pixels.
+    static glm::vec2 NormalizedPosition(const engine::Touch& touch);
+    // Pixels per second of the same finger in the current frame (its live touch, not the record
+    // handed in): movement since the previous frame over the time since then. Zero once the
+    // finger is gone.
+    static glm::vec2 CurrentVel(const engine::Touch& touch);
 };

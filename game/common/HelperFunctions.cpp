@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/input/Input.h"
+
 namespace {
 
 // The largest float below 2^31: any whole number up to here converts to int32 without overflow.
@@ -28,4 +30,10 @@ std::string HelperFunctions::GetTimeString(float time) {
     }
     const auto seconds = static_cast<std::int64_t>(whole);
     return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+}
+
+glm::vec2 HelperFunctions::MouseNormalizedPosition() {
+    return engine::Input::mousePosition() /
+           glm::vec2(static_cast<float>(engine::Input::screenWidth()),
+                     static_cast<float>(engine::Input::screenHeight()));
 }

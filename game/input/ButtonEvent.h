@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/events/Event.h"
+#include "game/input/ClickableButton.h"
+
+// A clickable world object that runs the actions configured on it when pressed.
+class ButtonEvent : public ClickableButton {
+public:
+    engine::Event<> onClick;
+    // Empties onClick after its first run, so later presses do nothing.
+    bool once = false;
+
+    void Clicked() override;
+};
