@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/events/Event.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ void BM_Event_100Listeners(benchmark::State& state) {
         e.Frame(1.0f / 60.0f);
 
         int value = 0;
-        const std::uint64_t allocsBefore = mtbench::HeapAllocations();
+        const std::uint64_t allocsBefore = testsupport::HeapAllocations();
         for (auto _ : state) {
             event.Invoke(++value);
             benchmark::ClobberMemory();
         }
-        const std::uint64_t allocs = mtbench::HeapAllocations() - allocsBefore;
+        const std::uint64_t allocs = testsupport::HeapAllocations() - allocsBefore;
         benchmark::DoNotOptimize(lambdaSum);
 
         state.SetItemsProcessed(state.iterations() * (kConfigured + kCodeAdded));

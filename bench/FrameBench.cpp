@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -81,12 +82,12 @@ void BM_Frame_1000Objects3Components(benchmark::State& state) {
             e.Frame(kStep);
         }
 
-        const std::uint64_t allocsBefore = mtbench::HeapAllocations();
+        const std::uint64_t allocsBefore = testsupport::HeapAllocations();
         for (auto _ : state) {
             e.Frame(kStep);
             benchmark::ClobberMemory();
         }
-        const std::uint64_t allocs = mtbench::HeapAllocations() - allocsBefore;
+        const std::uint64_t allocs = testsupport::HeapAllocations() - allocsBefore;
 
         state.SetItemsProcessed(state.iterations() * kObjects);
         state.counters["allocs_per_iter"] =

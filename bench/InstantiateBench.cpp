@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/events/Event.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -104,9 +105,9 @@ void BM_Instantiate_50ObjectHierarchy(benchmark::State& state) {
         copies.reserve(kBatch);
         std::uint64_t allocs = 0;
         for (auto _ : state) {
-            const std::uint64_t before = mtbench::HeapAllocations();
+            const std::uint64_t before = testsupport::HeapAllocations();
             copies.push_back(&e.Instantiate(*source));
-            allocs += mtbench::HeapAllocations() - before;
+            allocs += testsupport::HeapAllocations() - before;
             if (copies.size() == kBatch) {
                 state.PauseTiming();
                 for (engine::Object* copy : copies) {

@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Ray.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -80,12 +81,12 @@ void BM_Physics_1000RaysStill(benchmark::State& state) {
         auto& world = e.Service<engine::PhysicsWorld>();
         scene.CastAll();
         std::int64_t hits = 0;
-        const std::uint64_t allocsBefore = mtbench::HeapAllocations();
+        const std::uint64_t allocsBefore = testsupport::HeapAllocations();
         const std::uint64_t updatesBefore = world.ShapeUpdateCount();
         for (auto _ : state) {
             hits += scene.CastAll();
         }
-        Report(state, hits, mtbench::HeapAllocations() - allocsBefore,
+        Report(state, hits, testsupport::HeapAllocations() - allocsBefore,
                world.ShapeUpdateCount() - updatesBefore);
     }
     mtbench::RemoveDataDir(dataDir);
@@ -101,7 +102,7 @@ void BM_Physics_1000RaysAfterAllMoved(benchmark::State& state) {
         scene.CastAll();
         std::int64_t hits = 0;
         float lift = 0.0f;
-        const std::uint64_t allocsBefore = mtbench::HeapAllocations();
+        const std::uint64_t allocsBefore = testsupport::HeapAllocations();
         const std::uint64_t updatesBefore = world.ShapeUpdateCount();
         for (auto _ : state) {
             lift = lift > 0.0f ? 0.0f : 0.25f;
@@ -110,7 +111,7 @@ void BM_Physics_1000RaysAfterAllMoved(benchmark::State& state) {
             }
             hits += scene.CastAll();
         }
-        Report(state, hits, mtbench::HeapAllocations() - allocsBefore,
+        Report(state, hits, testsupport::HeapAllocations() - allocsBefore,
                world.ShapeUpdateCount() - updatesBefore);
     }
     mtbench::RemoveDataDir(dataDir);

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ void BM_Tasks_10000ResumedPerFrame(benchmark::State& state) {
         }
 
         const std::uint64_t counterBefore = counter;
-        const std::uint64_t allocsBefore = mtbench::HeapAllocations();
+        const std::uint64_t allocsBefore = testsupport::HeapAllocations();
         for (auto _ : state) {
             e.Frame(kStep);
             benchmark::ClobberMemory();
         }
-        const std::uint64_t allocs = mtbench::HeapAllocations() - allocsBefore;
+        const std::uint64_t allocs = testsupport::HeapAllocations() - allocsBefore;
 
         state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTasks));
         state.counters["allocs_per_iter"] =

@@ -5,6 +5,7 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/text/TextLayout.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -24,13 +25,13 @@ void BM_Text_LayoutTaggedParagraph(benchmark::State& state) {
     // The first layout rasterises the glyphs and grows the buffers.
     engine::LayoutText(style, paragraph, 900.0f, 600.0f, layout);
 
-    const std::uint64_t allocsBefore = mtbench::HeapAllocations();
+    const std::uint64_t allocsBefore = testsupport::HeapAllocations();
     for (auto _ : state) {
         engine::LayoutText(style, paragraph, 900.0f, 600.0f, layout);
         benchmark::DoNotOptimize(layout.drawList().vertices.data());
         benchmark::ClobberMemory();
     }
-    const std::uint64_t allocs = mtbench::HeapAllocations() - allocsBefore;
+    const std::uint64_t allocs = testsupport::HeapAllocations() - allocsBefore;
 
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(paragraph.size()));
     state.counters["glyphs"] = static_cast<double>(layout.drawList().vertices.size() / 4);

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "HeapCounter.h"
 #include "UiFixture.h"
 #include "engine/pictures/Picture.h"
 #include "engine/render/DrawList.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -199,10 +199,10 @@ TEST_F(DrawListTest, RebuildingIntoAReusedListAllocatesNothing) {
         canvas->BuildDrawList(list);
     }
     const std::size_t vertices = list.vertices.size();
-    const std::uint64_t before = uitest::HeapAllocations();
+    const std::uint64_t before = testsupport::HeapAllocations();
     list.Clear();
     canvas->BuildDrawList(list);
-    const std::uint64_t after = uitest::HeapAllocations();
+    const std::uint64_t after = testsupport::HeapAllocations();
     EXPECT_EQ(after - before, 0u);
     EXPECT_EQ(list.vertices.size(), vertices);
 }

@@ -1,8 +1,8 @@
-// Counts the heap allocations of the test binary by replacing the global operator new and
+// Counts the heap allocations of the binary by replacing the global operator new and
 // delete. Every form that can pair with another is replaced, so that a sanitizer's own versions
 // never free what these allocated; aligned forms are left alone and pair among themselves.
 
-#include "HeapCounter.h"
+#include "support/HeapCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -59,10 +59,10 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 
-namespace uitest {
+namespace testsupport {
 
 std::uint64_t HeapAllocations() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-}  // namespace uitest
+}  // namespace testsupport
