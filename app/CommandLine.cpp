@@ -39,7 +39,9 @@ std::string UsageText() {
            "                       at the end (with --headless: drawn offscreen at 1080x1920)\n"
            "  --stats              log draw calls, triangles and frame times every second\n"
            "  --input FILE         play the input script FILE (taps, clicks, keys, text) into "
-           "the run\n";
+           "the run\n"
+           "  --api-url URL        the back office's address when the host gives none, instead "
+           "of the build's\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -108,6 +110,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--input") {
             if (!value(o.inputScript) || o.inputScript.empty()) {
                 return fail("--input needs an input script file, e.g. --input taps.txt");
+            }
+        } else if (arg == "--api-url") {
+            if (!value(o.apiUrl) ||
+                (!o.apiUrl.starts_with("http://") && !o.apiUrl.starts_with("https://"))) {
+                return fail(
+                    "--api-url needs an http:// or https:// address, e.g. --api-url "
+                    "http://127.0.0.1:5080/");
+            }
+            if (!o.apiUrl.ends_with('/')) {
+                o.apiUrl += '/';
             }
         } else {
             return fail("unknown option \"" + arg + "\"; see menu-trainer --help");

@@ -26,6 +26,8 @@ struct GameOptions {
     std::string screenshotDir;
     bool stats = false;       // log the renderer's frame stats every second
     std::string inputScript;  // a file of scripted input played into the run
+    // The service address used when the host gives none, instead of the build's; ends in "/".
+    std::string apiUrl;
 };
 
 struct ParseResult {

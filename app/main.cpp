@@ -15,7 +15,9 @@
 #include "engine/input/InputService.h"
 #include "engine/render/Renderer.h"
 #include "engine/util/Log.h"
+#include "game/service/MenuGetter.h"
 #include "game/service/NativeAPI.h"
+#include "game/service/NativeAppAPI.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(engine::EngineConfig{options.dataDir, options.seed});
+    // Set after the Engine, which resets the client's address; a host's own address still wins.
+    if (!options.apiUrl.empty() && NativeAppAPI::getAPIUrl() == NativeAppAPI::defaultURL) {
+        MenuGetter::_apiURL = options.apiUrl;
+    }
     content::RegisterContent(engine);
     const app::StartSceneChoice start = app::ChooseStartScene(engine, options.startScene);
     if (!start.error.empty()) {

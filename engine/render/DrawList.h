@@ -12,6 +12,7 @@ struct Picture;
 
 // A vertex of 2D or flat 3D geometry (UI, text, sprites): position, texture coordinate and a
 // colour that multiplies the texture.
+// uv (0, 0) is the picture's bottom-left corner and (1, 1) its top-right.
 struct DrawVertex {
     glm::vec3 position{0.0f};
     glm::vec2 uv{0.0f};

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasRendering.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicMesh.h"
 #include "engine/ui/RectTransform.h"
@@ -177,6 +178,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    Engine::Current().Service<CanvasRendering>();
     Engine::Current().Service<CanvasRegistry>().enabled.emplace_back(this);
     Refresh();
 }

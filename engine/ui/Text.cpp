@@ -23,11 +23,13 @@ void Text::PopulateMesh(GraphicMesh& mesh) {
 
     // The layout's pixels start at the label's bottom-left corner; AddVertex numbers the
     // copies consecutively, so the layout's indices only need the first copy's number added.
+    // The atlas counts v from its top row, the renderer from the bottom one.
     const DrawList& glyphs = laidOut.drawList();
     std::uint32_t base = 0;
     for (std::size_t i = 0; i < glyphs.vertices.size(); ++i) {
         const DrawVertex& v = glyphs.vertices[i];
-        const std::uint32_t index = mesh.AddVertex(r.min() + glm::vec2(v.position), v.uv, v.colour);
+        const std::uint32_t index = mesh.AddVertex(r.min() + glm::vec2(v.position),
+                                                   glm::vec2(v.uv.x, 1.0f - v.uv.y), v.colour);
         base = i == 0 ? index : base;
     }
     for (const DrawItem& item : glyphs.items) {

@@ -1,0 +1,39 @@
+#include "content/scenes/SceneBuilders.h"
+#include "content/scenes/ScreenLayout.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "game/menus/GameSelectionScreen.h"
+
+namespace content {
+
+void BuildGameModeSelectionScene(engine::Engine& engine) {
+    engine::Object& canvas = screen::MakeScreen(engine);
+    screen::Label(engine, canvas, "Title", {0.0f, 720.0f}, {960.0f, 120.0f}, "chooseGame",
+                  screen::titleSize, screen::primary);
+    auto* selection = engine.CreateObject("GameSelection").AddComponent<GameSelectionScreen>();
+    const engine::Ref<GameSelectionScreen> ref(selection);
+
+    struct Choice {
+        const char* name;
+        const char* key;
+        float y;
+        void (GameSelectionScreen::*press)();
+    };
+    const Choice choices[] = {
+        {"LearnMenuButton", "gameLearnMenu", 300.0f, &GameSelectionScreen::LoadLearnMenu},
+        {"PairingButton", "gamePairing", 100.0f, &GameSelectionScreen::LoadLearnPairMenu},
+        {"TableSettingButton", "gameTableSetting", -100.0f, &GameSelectionScreen::LoadTableSetup},
+        {"ExitButton", "exitButton", -740.0f, &GameSelectionScreen::ExitGame},
+    };
+    for (const Choice& c : choices) {
+        screen::PrimaryButton(engine, canvas, c.name, {0.0f, c.y}, c.key)
+            .onClick.AddListener([ref, press = c.press] {
+                if (ref) {
+                    (ref.Get()->*press)();
+                }
+            });
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+// One builder per scene of the scene list, each in a file of its own.
+namespace content {
+
+void BuildStartupScene(engine::Engine& engine);
+void BuildSignInScene(engine::Engine& engine);
+void BuildLanguageSelectScene(engine::Engine& engine);
+void BuildLoadScene(engine::Engine& engine);
+void BuildGameModeSelectionScene(engine::Engine& engine);
+
+}  // namespace content

@@ -1,0 +1,49 @@
+#include "game/localisation/LanguageChoiceManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/menus/LevelLoader.h"
+
+void LanguageChoiceManager::Start() {
+    numberOfLanguagesAdded = 0;
+    LocalizationManager::Intialize();
+    engine::Object* prototype = languageChoicePrototype.Get();
+    if (prototype == nullptr) {
+        return;
+    }
+    prototype->SetActive(false);
+    for (const auto& package : LocalizationManager::availableLanguages.value_or(
+             std::vector<std::shared_ptr<const LocalizationManager::LanguagePackage>>{})) {
+        AddLanguageChoice(package);
+    }
+}
+
+void LanguageChoiceManager::AddLanguageChoice(
+    std::shared_ptr<const LocalizationManager::LanguagePackage> package) {
+    engine::Object* prototype = languageChoicePrototype.Get();
+    if (prototype == nullptr || package == nullptr) {
+        return;
+    }
+    engine::Object& choice = engine::Engine::Current().Instantiate(*prototype, prototype->parent());
+    choice.SetActive(true);
+    const glm::vec2 origin = engine::RectTransform::Of(*prototype).anchoredPosition();
+    engine::RectTransform::Of(choice).SetAnchoredPosition(
+        origin - glm::vec2(0.0f, buttonSpacing * static_cast<float>(numberOfLanguagesAdded)));
+    if (auto* label = choice.GetComponentInChildren<engine::Text>(true)) {
+        label->text = package->languageName;
+    }
+    if (auto* picture = choice.GetComponent<engine::Image>()) {
+        picture->picture = package->flag;
+    }
+    if (auto* button = choice.GetComponent<engine::Button>()) {
+        button->onClick.AddListener([package] {
+            LocalizationManager::SetLanguagePackage(package);
+            LevelLoader::LoadMenuLoader();
+        });
+    }
+    ++numberOfLanguagesAdded;
+}

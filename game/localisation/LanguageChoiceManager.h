@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/localisation/LocalizationManager.h"
+
+namespace engine {
+class Object;
+}
+
+// The language-choice screen: one copy of the prototype button per language package, each
+// further one lower, showing the language's name and flag; a choice opens the loading scene.
+class LanguageChoiceManager : public engine::Component {
+public:
+    // Local units of the prototype's parent between two language buttons.
+    static constexpr float buttonSpacing = 500.0f;
+
+    // A button with a picture, and a text label inside it.
+    engine::Ref<engine::Object> languageChoicePrototype;
+    int numberOfLanguagesAdded = 0;
+
+    void AddLanguageChoice(std::shared_ptr<const LocalizationManager::LanguagePackage> package);
+
+protected:
+    void Start() override;
+};

@@ -1,0 +1,88 @@
+#include "game/service/ResturantLoginManager.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/menus/LevelLoader.h"
+#include "game/service/GameSetup.h"
+#include "game/service/MenuGetter.h"
+#include "game/service/NativeAppAPI.h"
+#include "game/service/PresetAccounts.h"
+
+void ResturantLoginManager::SetCanLogin(bool value) {
+    _canLogin = value;
+    for (const auto& button : {loginButton, defaultLoginButton, ukrainianDefaultLoginButton}) {
+        if (engine::Button* b = button.Get()) {
+            b->SetInteractable(value);
+        }
+    }
+}
+
+void ResturantLoginManager::Start() {
+    SetCanLogin(true);
+    ShowFailure("");
+    GameSetup::Intialize();
+}
+
+void ResturantLoginManager::TryLogin() {
+    if (!_canLogin) {
+        return;
+    }
+    const engine::InputField* email = loginTextField.Get();
+    const engine::InputField* password = loginPasswordField.Get();
+    Login(email != nullptr ? email->text() : "", password != nullptr ? password->text() : "");
+}
+
+void ResturantLoginManager::LoginWithDefault() {
+    if (!_canLogin) {
+        return;
+    }
+    if (const auto accounts = PresetAccounts::Load()) {
+        Login(accounts->defaultAccount.email, accounts->defaultAccount.password);
+    } else {
+        ShowFailure(wrongCredentialsText);
+    }
+}
+
+void ResturantLoginManager::LoginWithDefaultUkrainian() {
+    if (!_canLogin) {
+        return;
+    }
+    if (const auto accounts = PresetAccounts::Load()) {
+        Login(accounts->demoAccount.email, accounts->demoAccount.password);
+    } else {
+        ShowFailure(wrongCredentialsText);
+    }
+}
+
+void ResturantLoginManager::Login(const std::string& email, const std::string& password) {
+    SetCanLogin(false);
+    MenuGetter::loginEmail = email;
+    MenuGetter::loginPassword = password;
+    StartTask(MenuGetter::LoginAttempt([this](bool success) { LoginAttemptResult(success); }));
+}
+
+void ResturantLoginManager::LoginAttemptResult(bool success) {
+    if (success) {
+        LevelLoader::LoadLanguageSelect();
+        return;
+    }
+    SetCanLogin(true);
+    if (MenuGetter::loginHTTPError) {
+        ShowFailure(wrongCredentialsText);
+    } else if (MenuGetter::loginNetworkError) {
+        ShowFailure(networkProblemText);
+    } else {
+        ShowFailure("");
+    }
+}
+
+void ResturantLoginManager::HideGame() {
+    NativeAppAPI::showHostMainWindow();
+}
+
+void ResturantLoginManager::ShowFailure(const char* text) {
+    if (engine::Text* label = loginFailedText.Get()) {
+        label->text = text;
+    }
+}

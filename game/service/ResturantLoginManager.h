@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class Button;
+class InputField;
+class Text;
+}  // namespace engine
+
+// The sign-in screen for runs without a host session: typed or preset accounts, one attempt at
+// a time, then the language choice.
+class ResturantLoginManager : public engine::Component {
+public:
+    static constexpr const char* wrongCredentialsText = "Password or email not correct :(";
+    static constexpr const char* networkProblemText = "Network connection problem :(";
+
+    engine::Ref<engine::InputField> loginTextField;
+    engine::Ref<engine::InputField> loginPasswordField;
+    engine::Ref<engine::Text> loginFailedText;
+    engine::Ref<engine::Button> loginButton;
+    engine::Ref<engine::Button> defaultLoginButton;
+    engine::Ref<engine::Button> ukrainianDefaultLoginButton;
+
+    bool canLogin() const { return _canLogin; }
+    // Greys the three sign-in buttons out (false) or makes them usable again.
+    void SetCanLogin(bool value);
+
+    void TryLogin();
+    void LoginWithDefault();
+    void LoginWithDefaultUkrainian();
+    void Login(const std::string& email, const std::string& password);
+    void LoginAttemptResult(bool success);
+    void HideGame();
+
+protected:
+    void Start() override;
+
+private:
+    void ShowFailure(const char* text);
+
+    bool _canLogin = true;
+};
