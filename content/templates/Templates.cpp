@@ -1,5 +1,6 @@
 #include "content/templates/Templates.h"
 
+#include "content/templates/AudioManagerTemplate.h"
 #include "content/templates/TransitionTemplate.h"
 #include "engine/core/Engine.h"
 
@@ -7,6 +8,7 @@ namespace content {
 
 void RegisterTemplates(engine::Engine& engine) {
     RegisterTransitionTemplate(engine);
+    RegisterAudioManagerTemplate(engine);
 }
 
 }  // namespace content
