@@ -35,17 +35,17 @@ protected:
 TEST_F(GameSelectionScreenTest, EachGameOpensItsSceneInItsMode) {
     struct Case {
         const char* name;
-        void (GameSelectionScreen::*press)();
+        std::function<void(GameSelectionScreen&)> press;
         GameMode before;
         const char* scene;
         GameMode mode;
     };
     const Case cases[] = {
-        {"learn menu", &GameSelectionScreen::LoadLearnMenu, GameMode::pairWith, "MainMenu",
-         GameMode::learnMenu},
-        {"pairing", &GameSelectionScreen::LoadLearnPairMenu, GameMode::learnMenu, "MainMenu",
-         GameMode::pairWith},
-        {"table setting", &GameSelectionScreen::LoadTableSetup, GameMode::pairWith,
+        {"learn menu", [](GameSelectionScreen& s) { s.LoadLearnMenu(); }, GameMode::pairWith,
+         "MainMenu", GameMode::learnMenu},
+        {"pairing", [](GameSelectionScreen& s) { s.LoadLearnPairMenu(); }, GameMode::learnMenu,
+         "MainMenu", GameMode::pairWith},
+        {"table setting", [](GameSelectionScreen& s) { s.LoadTableSetup(); }, GameMode::pairWith,
          "TableMakingScene", GameMode::learnMenu},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,7 @@ TEST_F(GameSelectionScreenTest, EachGameOpensItsSceneInItsMode) {
         Step();
         MainMenuManager::gameMode = c.before;
         modeWhenBuilt.reset();
-        (screen->*c.press)();
+        c.press(*screen);
         Step();
         EXPECT_EQ(engine.ActiveSceneName(), c.scene);
         EXPECT_EQ(modeWhenBuilt, c.mode);
