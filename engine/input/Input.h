@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

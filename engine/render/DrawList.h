@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Rect.h"
+
 namespace engine {
 
 struct Picture;
@@ -19,14 +21,6 @@ struct DrawVertex {
     glm::u8vec4 colour{255, 255, 255, 255};
 };
 
-// A rectangle in the target's pixels, (0, 0) at the bottom left.
-struct PixelClip {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-};
-
 // A run of triangles of one DrawList sharing a texture and a clip. No texture means plain white,
 // so the vertex colour shows as is. Pictures are uploaded once per picture object and kept while
 // someone holds the picture.
@@ -35,7 +29,7 @@ struct DrawItem {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;  // three per triangle
     bool clipped = false;
-    PixelClip clip;  // used when `clipped`
+    Rect clip;  // used when `clipped`: the target's pixels, (0, 0) at the bottom left
 };
 
 // Geometry drawn in item order, later over earlier (UI sibling order is draw order). Indices

@@ -25,7 +25,7 @@ struct CanvasRegistry : EngineService {
     std::vector<Ref<Canvas>> enabled;
 };
 
-bool Overlaps(const PixelClip& a, const PixelClip& b) {
+bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
            b.y <= a.y + a.height;
 }

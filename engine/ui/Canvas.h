@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Rect.h"
 #include "engine/events/Event.h"
-#include "engine/ui/Rect.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-bool SameClip(const DrawItem& item, const PixelClip* clip) {
+bool SameClip(const DrawItem& item, const Rect* clip) {
     if (clip == nullptr) {
         return !item.clipped;
     }
@@ -24,7 +24,7 @@ glm::u8vec4 ToVertexColour(const glm::vec4& colour) {
 }
 
 GraphicMesh::GraphicMesh(DrawList& list, const glm::mat4& canvasFromLocal, const Rect& localRect,
-                         const PixelClip* clip)
+                         const Rect* clip)
     : list(list),
       canvasFromLocal(canvasFromLocal),
       localRect(localRect),

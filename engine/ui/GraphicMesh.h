@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Rect.h"
 #include "engine/render/DrawList.h"
-#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ class GraphicMesh {
 public:
     // `clip` (canvas pixels) may be null: not clipped. Both must outlive the writer.
     GraphicMesh(DrawList& list, const glm::mat4& canvasFromLocal, const Rect& localRect,
-                const PixelClip* clip);
+                const Rect* clip);
 
     // The graphic's rectangle in its local space.
     const Rect& rect() const { return localRect; }
@@ -42,7 +42,7 @@ private:
     DrawList& list;
     const glm::mat4& canvasFromLocal;
     Rect localRect;
-    const PixelClip* clip;
+    const Rect* clip;
     std::shared_ptr<const Picture> texture;
     std::uint32_t firstVertex;
     bool itemOpen = false;

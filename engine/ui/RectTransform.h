@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

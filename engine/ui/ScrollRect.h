@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/Rect.h"
 
 namespace engine {
 

@@ -28,7 +28,7 @@ struct ListBatch {
     glm::mat4 model{1.0f};  // for world lists
     std::shared_ptr<const Picture> texture;
     bool clipped = false;
-    PixelClip clip;
+    Rect clip;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };

@@ -23,7 +23,7 @@ void SetViewport(const glm::vec4& rect) {
                static_cast<GLsizei>(std::lround(rect.y + rect.w)) - y);
 }
 
-void SetScissor(const PixelClip& clip) {
+void SetScissor(const Rect& clip) {
     const auto x = static_cast<GLint>(std::lround(clip.x));
     const auto y = static_cast<GLint>(std::lround(clip.y));
     const auto right = static_cast<GLint>(std::lround(clip.x + std::max(0.0f, clip.width)));

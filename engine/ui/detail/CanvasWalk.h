@@ -24,7 +24,7 @@ inline glm::mat4 LocalMatrix(const Transform& t) {
 }
 
 // The bounding box, in canvas pixels, of a local rectangle.
-inline PixelClip CanvasBounds(const glm::mat4& canvasFromLocal, const Rect& r) {
+inline Rect CanvasBounds(const glm::mat4& canvasFromLocal, const Rect& r) {
     glm::vec2 lo(0.0f);
     glm::vec2 hi(0.0f);
     const glm::vec2 corners[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
@@ -36,7 +36,7 @@ inline PixelClip CanvasBounds(const glm::mat4& canvasFromLocal, const Rect& r) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-inline PixelClip Overlap(const PixelClip& a, const PixelClip& b) {
+inline Rect Overlap(const Rect& a, const Rect& b) {
     const float x = std::max(a.x, b.x);
     const float y = std::max(a.y, b.y);
     const float right = std::min(a.x + a.width, b.x + b.width);
@@ -44,7 +44,7 @@ inline PixelClip Overlap(const PixelClip& a, const PixelClip& b) {
     return {x, y, std::max(0.0f, right - x), std::max(0.0f, top - y)};
 }
 
-inline bool ClipContains(const PixelClip& clip, glm::vec2 p) {
+inline bool ClipContains(const Rect& clip, glm::vec2 p) {
     return p.x >= clip.x && p.x <= clip.x + clip.width && p.y >= clip.y &&
            p.y <= clip.y + clip.height;
 }
@@ -55,14 +55,14 @@ struct CanvasNode {
     Graphic& graphic;
     const Rect& rect;
     const glm::mat4& canvasFromLocal;
-    const PixelClip* clip;
+    const Rect* clip;
 };
 
 // `placement` maps the object's local space into canvas pixels when `isRoot`, else its
 // parent's local space.
 template <class Visit>
 void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
-                const std::optional<PixelClip>& clip, Visit& visit) {
+                const std::optional<Rect>& clip, Visit& visit) {
     RectTransform* rectTransform = object.GetComponent<RectTransform>();
     if (rectTransform == nullptr) {
         return;  // not laid out as UI, so neither is anything below it
@@ -75,10 +75,10 @@ void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
         graphic != nullptr && graphic->isActiveAndEnabled()) {
         visit(CanvasNode{*graphic, rect, canvasFromLocal, clip ? &*clip : nullptr});
     }
-    std::optional<PixelClip> childClip = clip;
+    std::optional<Rect> childClip = clip;
     if (const RectMask* mask = object.GetComponent<RectMask>();
         mask != nullptr && mask->enabled()) {
-        const PixelClip own = CanvasBounds(canvasFromLocal, rect);
+        const Rect own = CanvasBounds(canvasFromLocal, rect);
         childClip = clip ? Overlap(*clip, own) : own;
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) {

@@ -10,7 +10,7 @@ namespace {
 
 using namespace rendertest;
 using engine::DrawList;
-using engine::PixelClip;
+using engine::Rect;
 
 class DrawListRenderTest : public GlTest {};
 
@@ -22,7 +22,7 @@ Rgba ScreenAt(const engine::Picture& shot, int x, int y) {
 TEST_F(DrawListRenderTest, ItemsDrawInOrderWithTheirClipsAndBatchByTextureAndClip) {
     const auto redPicture = Pixels({{red}});
     const auto bluePicture = Pixels({{blue}});
-    const PixelClip clip{100, 100, 200, 200};
+    const Rect clip{100, 100, 200, 200};
     DrawList list;
     AddRect(list, {0, 0}, {1080, 1920}, redPicture);                 // call 1
     AddRect(list, {0, 0}, {1080, 1920}, bluePicture, white, &clip);  // call 2, only in the clip

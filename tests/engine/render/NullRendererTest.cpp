@@ -15,7 +15,7 @@ namespace {
 
 using namespace rendertest;
 using engine::DrawList;
-using engine::PixelClip;
+using engine::Rect;
 
 class NullRendererTest : public RenderTest {};
 
@@ -42,7 +42,7 @@ struct BatchCase {
 TEST_F(NullRendererTest, ConsecutiveItemsWithTheSameTextureClipAndTargetShareADrawCall) {
     const std::shared_ptr<const engine::Picture> pictures[] = {nullptr, Pixels({{red}}),
                                                                Pixels({{blue}})};
-    const PixelClip clips[] = {{}, {0, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 11}};
+    const Rect clips[] = {{}, {0, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 11}};
     const glm::mat4 places[] = {glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), {1, 0, 0})};
     const BatchCase cases[] = {
         {"one picture", {{false, 0, {{1, 0}, {1, 0}, {1, 0}}}}, 1},
@@ -161,7 +161,7 @@ void BuildScene(engine::Engine& engine) {
 engine::RenderStats RunScene(engine::Engine& engine, engine::Renderer& renderer) {
     BuildScene(engine);
     const auto picture = Pixels({{green}});
-    const PixelClip clip{10, 10, 100, 100};
+    const Rect clip{10, 10, 100, 100};
     DrawList screen;
     AddRect(screen, {0, 0}, {50, 50}, picture);
     AddRect(screen, {0, 0}, {50, 50}, nullptr, red, &clip);

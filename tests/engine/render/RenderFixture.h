@@ -61,7 +61,7 @@ inline ::testing::AssertionResult Near(Rgba actual, Rgba expected, int tolerance
 // An axis-aligned rectangle of two triangles in a draw list, with one item of its own.
 inline void AddRect(engine::DrawList& list, glm::vec2 min, glm::vec2 max,
                     std::shared_ptr<const engine::Picture> texture = nullptr, Rgba colour = white,
-                    const engine::PixelClip* clip = nullptr) {
+                    const engine::Rect* clip = nullptr) {
     const auto base = static_cast<std::uint32_t>(list.vertices.size());
     const auto first = static_cast<std::uint32_t>(list.indices.size());
     list.vertices.push_back({{min.x, min.y, 0.0f}, {0.0f, 0.0f}, colour});

@@ -18,7 +18,6 @@ namespace {
 using engine::DrawList;
 using engine::Image;
 using engine::Object;
-using engine::PixelClip;
 using engine::Rect;
 
 const glm::vec4 red{1, 0, 0, 1};
@@ -39,7 +38,7 @@ std::vector<char> QuadColours(const DrawList& list) {
     return colours;
 }
 
-::testing::AssertionResult SameClip(const PixelClip& actual, const Rect& expected) {
+::testing::AssertionResult SameClip(const Rect& actual, const Rect& expected) {
     return uitest::Near(Rect{actual.x, actual.y, actual.width, actual.height}, expected);
 }
 

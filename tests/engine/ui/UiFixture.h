@@ -10,9 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
