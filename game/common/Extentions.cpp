@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -180,6 +182,24 @@ engine::Object* Extentions::FindDeepChild(const engine::Object& parent, std::str
         }
     }
     return nullptr;
+}
+
+// ---- UI rectangles and graphics ----
+
+void Extentions::SetAnchoredY(engine::RectTransform& rect, float y) {
+    glm::vec2 p = rect.anchoredPosition();
+    p.y = y;
+    rect.SetAnchoredPosition(p);
+}
+
+void Extentions::SetSizeDeltaY(engine::RectTransform& rect, float y) {
+    glm::vec2 size = rect.sizeDelta();
+    size.y = y;
+    rect.SetSizeDelta(size);
+}
+
+void Extentions::SetAlpha(engine::Graphic& image, float alpha) {
+    image.colour.a = alpha;
 }
 
 // ---- Cameras ----

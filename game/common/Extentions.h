@@ -13,7 +13,9 @@
 
 namespace engine {
 class Camera;
+class Graphic;
 class Object;
+class RectTransform;
 struct HttpRequest;
 struct Touch;
 }  // namespace engine
@@ -97,6 +99,13 @@ public:
     // a matching grandchild under the first child wins over a matching second child. Inactive
     // descendants count. Null when none matches.
     static engine::Object* FindDeepChild(const engine::Object& parent, std::string_view name);
+
+    // ---- UI rectangles and graphics ----
+
+    static void SetAnchoredY(engine::RectTransform& rect, float y);
+    static void SetSizeDeltaY(engine::RectTransform& rect, float y);
+    // The colour's alpha; red, green and blue are kept.
+    static void SetAlpha(engine::Graphic& image, float alpha);
 
     // ---- Cameras ----
 
