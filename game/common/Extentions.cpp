@@ -24,6 +24,12 @@ void SetLayerBelow(engine::Object& node, int layer) {
     }
 }
 
+void SetWorldAxis(engine::Object& node, int axis, float value) {
+    glm::vec3 p = node.transform.position();
+    p[axis] = value;
+    node.transform.SetPosition(p);
+}
+
 float FlipSign(float value, bool flipped) {
     return flipped ? -std::abs(value) : std::abs(value);
 }
@@ -60,21 +66,15 @@ void Extentions::SetRequestHeaders(engine::HttpRequest& request,
 // ---- Scene node operations ----
 
 void Extentions::SetX(engine::Object& node, float x) {
-    glm::vec3 p = node.transform.position();
-    p.x = x;
-    node.transform.SetPosition(p);
+    SetWorldAxis(node, 0, x);
 }
 
 void Extentions::SetY(engine::Object& node, float y) {
-    glm::vec3 p = node.transform.position();
-    p.y = y;
-    node.transform.SetPosition(p);
+    SetWorldAxis(node, 1, y);
 }
 
 void Extentions::SetZ(engine::Object& node, float z) {
-    glm::vec3 p = node.transform.position();
-    p.z = z;
-    node.transform.SetPosition(p);
+    SetWorldAxis(node, 2, z);
 }
 
 void Extentions::SetXY(engine::Object& node, float x, float y) {

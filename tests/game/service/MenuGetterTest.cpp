@@ -19,6 +19,9 @@
 
 namespace {
 
+using servicetest::CatalogueNames;
+using servicetest::LoadingEvents;
+
 using servicetest::PngBytes;
 using servicetest::Reply;
 
@@ -40,26 +43,6 @@ const std::vector<std::string> menuPictures = {"drinks.png", "tea.png", "cake.pn
 const std::string cachedMenu =
     R"({"catagories":[{"name":"Cached","index":5,"menuItems":[{"name":"Soup"}]},)"
     R"({"name":"Other","index":4,"menuItems":[{"name":"Bread"}]}]})";
-
-std::vector<std::string> CatalogueNames() {
-    std::vector<std::string> names;
-    for (const auto& catagory : MealManager::allCatagories) {
-        names.push_back(catagory->name);
-    }
-    return names;
-}
-
-// The labels of the "Game loading" events the host was given, in order.
-std::vector<std::string> LoadingEvents(const testsupport::RecordingBridge& host) {
-    std::vector<std::string> labels;
-    for (const auto& call : host.calls) {
-        if (call.method == "triggerGoogleAnalyticsEvent" &&
-            call.arguments.at(2) == "Game loading") {
-            labels.push_back(call.arguments.at(3));
-        }
-    }
-    return labels;
-}
 
 int OpenedEvents(const testsupport::RecordingBridge& host) {
     int count = 0;

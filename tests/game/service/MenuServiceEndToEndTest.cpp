@@ -27,6 +27,9 @@
 
 namespace {
 
+using servicetest::CatalogueNames;
+using servicetest::LoadingEvents;
+
 using namespace std::chrono_literals;
 
 const std::string demoEmail = "demo@menu-trainer.local";
@@ -34,14 +37,6 @@ const std::string demoPassword = "demo";
 // Downloads run at about real time, so the loading watch only gives up on a real stall.
 constexpr auto realTimeFrame = 16ms;
 constexpr int loadFrames = 60 * 60;
-
-std::vector<std::string> CatalogueNames() {
-    std::vector<std::string> names;
-    for (const auto& catagory : MealManager::allCatagories) {
-        names.push_back(catagory->name);
-    }
-    return names;
-}
 
 std::set<std::string> MenuImageNames() {
     std::set<std::string> names;
@@ -88,17 +83,6 @@ int Occurrences(const std::string& text, const std::string& part) {
         ++count;
     }
     return count;
-}
-
-std::vector<std::string> LoadingEvents(const testsupport::RecordingBridge& host) {
-    std::vector<std::string> labels;
-    for (const auto& call : host.calls) {
-        if (call.method == "triggerGoogleAnalyticsEvent" &&
-            call.arguments.at(2) == "Game loading") {
-            labels.push_back(call.arguments.at(3));
-        }
-    }
-    return labels;
 }
 
 std::string MakeFolder(const std::filesystem::path& path) {

@@ -14,9 +14,32 @@
 #include "engine/core/Object.h"
 #include "engine/pictures/Picture.h"
 #include "engine/pictures/PictureCodec.h"
+#include "game/catalogue/MealManager.h"
 #include "game/service/MenuGetter.h"
+#include "game/service/RecordingBridge.h"
 
 namespace servicetest {
+
+// The names of the catalogue's categories, in catalogue order.
+inline std::vector<std::string> CatalogueNames() {
+    std::vector<std::string> names;
+    for (const auto& catagory : MealManager::allCatagories) {
+        names.push_back(catagory->name);
+    }
+    return names;
+}
+
+// The labels of the "Game loading" events the host was given, in order.
+inline std::vector<std::string> LoadingEvents(const testsupport::RecordingBridge& host) {
+    std::vector<std::string> labels;
+    for (const auto& call : host.calls) {
+        if (call.method == "triggerGoogleAnalyticsEvent" &&
+            call.arguments.at(2) == "Game loading") {
+            labels.push_back(call.arguments.at(3));
+        }
+    }
+    return labels;
+}
 
 // Runs the tasks a test starts itself.
 struct TaskOwner : engine::Component {};
