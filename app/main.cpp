@@ -8,6 +8,7 @@
 #include "app/GameLoop.h"
 #include "app/SceneScreenshots.h"
 #include "app/StartScene.h"
+#include "app/StatsOverlay.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/host/JniBridge.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
     if (!options.screenshotDir.empty()) {
         screenshots =
             std::make_unique<app::SceneScreenshots>(engine, renderer, options.screenshotDir);
+    }
+    std::unique_ptr<app::StatsOverlay> statsOverlay;
+    if (options.stats) {
+        statsOverlay = std::make_unique<app::StatsOverlay>(engine);
     }
     if (start.scene.empty()) {
         engine::Log::Info("the scene list is empty; running without a scene");

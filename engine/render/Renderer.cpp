@@ -76,8 +76,8 @@ bool Renderer::drawsPixels() const {
     return _window != nullptr;
 }
 
-std::uint64_t Renderer::AddSubmitter(std::function<void()> submit) {
-    submitters.push_back({++lastSubmitterId, std::move(submit)});
+std::uint64_t Renderer::AddSubmitter(std::function<void()> submit, SubmitLayer layer) {
+    submitters.push_back({++lastSubmitterId, std::move(submit), layer});
     return lastSubmitterId;
 }
 
@@ -93,9 +93,11 @@ void Renderer::RemoveSubmitter(std::uint64_t id) {
 void Renderer::RunSubmitters() {
     // Submitters added meanwhile run from the next frame on.
     const std::size_t count = submitters.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (submitters[i].id != 0) {
-            submitters[i].submit();
+    for (const SubmitLayer layer : {SubmitLayer::Scene, SubmitLayer::Overlay}) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (submitters[i].id != 0 && submitters[i].layer == layer) {
+                submitters[i].submit();
+            }
         }
     }
     std::erase_if(submitters, [](const Submitter& s) { return s.id == 0; });
@@ -144,14 +146,12 @@ void Renderer::RenderFrame() {
     lastStats.frameMilliseconds =
         lastFrameStart < 0.0 ? 0.0f : static_cast<float>((start - lastFrameStart) * 1000.0);
     lastFrameStart = start;
-    if (logStats) {
-        ReportStats(end);
-    }
+    SummariseStats(end);
 }
 
-void Renderer::ReportStats(double now) {
-    // Paced by the engine's unscaled clock, so fixed-step headless runs log every 60 frames;
-    // the rates themselves are measured on the wall clock.
+void Renderer::SummariseStats(double now) {
+    // Paced by the engine's unscaled clock, so fixed-step headless runs summarise every 60
+    // frames; the rates themselves are measured on the wall clock.
     const double clock = engine.clock().unscaledTime;
     if (!statsStarted) {
         statsStarted = true;
@@ -165,13 +165,22 @@ void Renderer::ReportStats(double now) {
         return;
     }
     const double wall = std::max(now - statsWallStart, 1e-9);
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "render stats: %.0f fps, %d draw calls, %d triangles, %d textures, "
-                  "frame %.2f ms, render %.2f ms",
-                  statsFrames / wall, lastStats.drawCalls, lastStats.triangles, lastStats.textures,
-                  wall * 1000.0 / statsFrames, statsRenderMilliseconds / statsFrames);
-    Log::Info(line);
+    summary.framesPerSecond = static_cast<float>(statsFrames / wall);
+    summary.drawCalls = lastStats.drawCalls;
+    summary.triangles = lastStats.triangles;
+    summary.textures = lastStats.textures;
+    summary.frameMilliseconds = static_cast<float>(wall * 1000.0 / statsFrames);
+    summary.renderMilliseconds = static_cast<float>(statsRenderMilliseconds / statsFrames);
+    ++summaries;
+    if (logStats) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "render stats: %.0f fps, %d draw calls, %d triangles, %d textures, "
+                      "frame %.2f ms, render %.2f ms",
+                      summary.framesPerSecond, summary.drawCalls, summary.triangles,
+                      summary.textures, summary.frameMilliseconds, summary.renderMilliseconds);
+        Log::Info(line);
+    }
     statsWindowStart = clock;
     statsWallStart = now;
     statsFrames = 0;

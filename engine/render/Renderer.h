@@ -37,6 +37,16 @@ struct RenderStats {
     float renderMilliseconds = 0.0f;  // the renderer's own work in the frame
 };
 
+// The averages of the last whole second of the engine's unscaled clock.
+struct RenderStatsSummary {
+    float framesPerSecond = 0.0f;  // wall clock
+    int drawCalls = 0;             // of the second's last frame, as the counts below
+    int triangles = 0;
+    int textures = 0;
+    float frameMilliseconds = 0.0f;
+    float renderMilliseconds = 0.0f;
+};
+
 // Draws every frame, in the Render phase: the world as Camera::main() sees it (opaque meshes,
 // then sprites from back to front), then the draw lists submitted during the frame, in the
 // order they came. Consecutive draw items with the same texture and clip, on the same target,
@@ -62,8 +72,11 @@ public:
     // Lists are drawn in the frame they were submitted in when they come before the renderer
     // draws: from Update or LateUpdate, or from a submitter. Submitters run just before each
     // frame is drawn, in the order they were added (the Render phase's hooks run in the order
-    // they were added, so a hook cannot count on coming first).
-    std::uint64_t AddSubmitter(std::function<void()> submit);
+    // they were added, so a hook cannot count on coming first); overlay submitters run after
+    // all the others, so what they submit is drawn over the scene's canvases.
+    enum class SubmitLayer { Scene, Overlay };
+    std::uint64_t AddSubmitter(std::function<void()> submit,
+                               SubmitLayer layer = SubmitLayer::Scene);
     // Safe from inside a submitter.
     void RemoveSubmitter(std::uint64_t id);
 
@@ -80,14 +93,18 @@ public:
 
     RenderSettings settings;
     const RenderStats& stats() const { return lastStats; }
-    // Logs the stats once a second of the engine's unscaled clock.
+    // Made once a second of the engine's unscaled clock; `statsSummaryCount` counts them, so a
+    // display can redraw only when a new one came.
+    const RenderStatsSummary& statsSummary() const { return summary; }
+    std::uint64_t statsSummaryCount() const { return summaries; }
+    // Logs each summary.
     void SetStatsLogging(bool enabled) { logStats = enabled; }
 
 private:
     struct State;
     void RenderFrame();
     void RunSubmitters();
-    void ReportStats(double now);
+    void SummariseStats(double now);
 
     Engine& engine;
     std::unique_ptr<Window> _window;
@@ -96,6 +113,7 @@ private:
     struct Submitter {
         std::uint64_t id;
         std::function<void()> submit;
+        SubmitLayer layer;
     };
     std::deque<Submitter> submitters;  // a deque: a submitter may add submitters while it runs
     std::uint64_t lastSubmitterId = 0;
@@ -103,6 +121,8 @@ private:
     std::uint64_t presentHook = 0;
     bool framePending = false;
     RenderStats lastStats;
+    RenderStatsSummary summary;
+    std::uint64_t summaries = 0;
     bool logStats = false;
     bool cameraMissingLogged = false;
     double lastFrameStart = -1.0;

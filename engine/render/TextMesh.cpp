@@ -102,11 +102,8 @@ void TextMesh::Refresh() {
     style.vertical = verticalAlignment;
     LayoutText(style, text, boxWidth, boxHeight, laidOut);
 
-    // The atlas counts v from its top row, the renderer from the bottom one.
-    glyphs = laidOut.drawList();
-    for (DrawVertex& v : glyphs.vertices) {
-        v.uv.y = 1.0f - v.uv.y;
-    }
+    glyphs.Clear();
+    AppendGlyphs(laidOut, glm::vec3(0.0f), glyphs);
 
     // A size of 0 is the text's own, as LayoutText takes it.
     const glm::vec2 box(boxWidth > 0.0f ? boxWidth : laidOut.preferredSize().x,

@@ -258,4 +258,22 @@ TextLayout LayoutText(const TextStyle& style, std::string_view text, float width
     return layout;
 }
 
+void AppendGlyphs(const TextLayout& layout, glm::vec3 offset, DrawList& out) {
+    const DrawList& glyphs = layout.drawList();
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
+    for (DrawVertex v : glyphs.vertices) {
+        v.position += offset;
+        v.uv.y = 1.0f - v.uv.y;
+        out.vertices.push_back(v);
+    }
+    for (const std::uint32_t index : glyphs.indices) {
+        out.indices.push_back(base + index);
+    }
+    for (DrawItem item : glyphs.items) {
+        item.firstIndex += firstIndex;
+        out.items.push_back(std::move(item));
+    }
+}
+
 }  // namespace engine

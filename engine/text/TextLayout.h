@@ -89,4 +89,8 @@ void LayoutText(const TextStyle& style, std::string_view text, float width, floa
                 TextLayout& out);
 TextLayout LayoutText(const TextStyle& style, std::string_view text, float width, float height);
 
+// Appends the layout's glyph quads to `out`, moved by `offset`, with v counted from the atlas's
+// bottom row as the renderer counts it (the layout's own list counts from the top).
+void AppendGlyphs(const TextLayout& layout, glm::vec3 offset, DrawList& out);
+
 }  // namespace engine

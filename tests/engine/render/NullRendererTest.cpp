@@ -114,6 +114,15 @@ TEST_F(NullRendererTest, SubmittersRunJustBeforeEachFrameIsDrawnUntilRemoved) {
     EXPECT_EQ(renderer().stats().drawCalls, 0);
 }
 
+TEST_F(NullRendererTest, OverlaySubmittersRunAfterEveryOtherWhenEverTheyWereAdded) {
+    std::string order;
+    renderer().AddSubmitter([&] { order += "o"; }, engine::Renderer::SubmitLayer::Overlay);
+    renderer().AddSubmitter([&] { order += "a"; });
+    renderer().AddSubmitter([&] { order += "b"; });
+    Step();
+    EXPECT_EQ(order, "abo");
+}
+
 TEST_F(NullRendererTest, StatsAreLoggedOncePerSecondOfTheEngineClock) {
     engine::LogCapture log;
     renderer().SetStatsLogging(true);
