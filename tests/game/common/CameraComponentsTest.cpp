@@ -5,13 +5,13 @@
 
 #include <glm/glm.hpp>
 
-#include "PlacementExpect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "game/common/MoveToClosestPointToCamera.h"
 #include "game/common/OnVisibleToCamera.h"
 #include "support/EngineFixture.h"
+#include "support/PlacementExpect.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <glm/glm.hpp>
 
-#include "PlacementExpect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -12,6 +11,7 @@
 #include "game/common/Extentions.h"
 #include "game/common/GameMath.h"
 #include "support/EngineFixture.h"
+#include "support/PlacementExpect.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "PlacementExpect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/common/Extentions.h"
 #include "support/EngineFixture.h"
+#include "support/PlacementExpect.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "PlacementExpect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -14,6 +13,7 @@
 #include "game/common/MoveTowardsOverTime.h"
 #include "game/common/RotateOverTime.h"
 #include "support/EngineFixture.h"
+#include "support/PlacementExpect.h"
 
 namespace {
 

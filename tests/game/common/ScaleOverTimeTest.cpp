@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "PlacementExpect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/util/AnimationCurve.h"
 #include "support/EngineFixture.h"
+#include "support/PlacementExpect.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PlacementExpect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "support/EngineFixture.h"
+#include "support/PlacementExpect.h"
 
 namespace {
 
