@@ -26,6 +26,7 @@ std::string UsageText() {
            "  --headless           run the frame loop without a window, at a fixed step\n"
            "  --frames N           stop after N frames (0 = run until the game quits)\n"
            "  --dt SECONDS         fixed step of headless runs (default 0.016667)\n"
+           "  --realtime           with --headless: pace the fixed steps to the wall clock\n"
            "  --seed N             seed of the random numbers (default 0)\n"
            "  --data-dir DIR       folder for settings and caches (default: platform data "
            "folder)\n"
@@ -37,7 +38,8 @@ std::string UsageText() {
            "  --screenshot-dir DIR write DIR/SCENE.png once each scene has settled and "
            "DIR/final.png\n"
            "                       at the end (with --headless: drawn offscreen at 1080x1920)\n"
-           "  --stats              log draw calls, triangles and frame times every second\n"
+           "  --stats              show and log draw calls, triangles and frame times every "
+           "second\n"
            "  --input FILE         play the input script FILE (taps, clicks, keys, text) into "
            "the run\n"
            "  --api-url URL        the back office's address when the host gives none, instead "
@@ -76,6 +78,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--dt needs a step in seconds between 0 and 1, e.g. --dt 0.016667");
             }
             o.fixedDeltaSeconds = dt;
+        } else if (arg == "--realtime") {
+            o.realtime = true;
         } else if (arg == "--seed") {
             if (!value(text) || !ParseNumber(text, o.seed)) {
                 return fail("--seed needs a whole number from 0 to 4294967295");
@@ -127,6 +131,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.hostClassPath.empty() != o.hostClass.empty()) {
         return fail("--host-classpath and --host-class go together");
+    }
+    if (o.realtime && !o.headless) {
+        return fail("--realtime goes with --headless; a window's frames follow the wall clock");
     }
     return result;
 }

@@ -13,6 +13,9 @@ struct GameOptions {
     bool headless = false;
     std::uint64_t frames = 0;  // 0 = until the game quits
     float fixedDeltaSeconds = 1.0f / 60.0f;
+    // Headless only: each fixed step also takes that long on the wall clock, so scripted input
+    // meets the service's replies as a person's would.
+    bool realtime = false;
     std::uint32_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;
@@ -24,7 +27,7 @@ struct GameOptions {
     // PNGs of each scene once it has settled, and of the last frame; headless runs render
     // offscreen for them.
     std::string screenshotDir;
-    bool stats = false;       // log the renderer's frame stats every second
+    bool stats = false;       // show and log the renderer's frame stats every second
     std::string inputScript;  // a file of scripted input played into the run
     // The service address used when the host gives none, instead of the build's; ends in "/".
     std::string apiUrl;

@@ -30,7 +30,8 @@ TEST(CommandLineTest, AcceptsEveryOption) {
                                           "com.example.Host",
                                           "--screenshot-dir",
                                           "shots",
-                                          "--stats"});
+                                          "--stats",
+                                          "--realtime"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120u);
@@ -43,6 +44,7 @@ TEST(CommandLineTest, AcceptsEveryOption) {
     EXPECT_EQ(r.options.hostClass, "com.example.Host");
     EXPECT_EQ(r.options.screenshotDir, "shots");
     EXPECT_TRUE(r.options.stats);
+    EXPECT_TRUE(r.options.realtime);
 }
 
 TEST(CommandLineTest, InputTakesAScriptFile) {
@@ -61,6 +63,7 @@ TEST(CommandLineTest, DefaultsRunForeverAtSixtyFramesPerSecond) {
     EXPECT_FLOAT_EQ(r.options.fixedDeltaSeconds, 1.0f / 60.0f);
     EXPECT_EQ(r.options.screenshotDir, "");
     EXPECT_FALSE(r.options.stats);
+    EXPECT_FALSE(r.options.realtime);
 }
 
 TEST(CommandLineTest, RejectsBadInputWithOneLine) {
@@ -70,7 +73,8 @@ TEST(CommandLineTest, RejectsBadInputWithOneLine) {
         {"--dt", "5"},       {"--seed", "-3"},     {"--seed", "1e3"},
         {"--data-dir"},      {"--start-scene"},    {"--log", "--headless"},
         {"--frames", "12x"}, {"--screenshot-dir"}, {"--screenshot-dir", "--stats"},
-        {"--stats", "on"},   {"--input"},          {"--input", "--headless"}};
+        {"--stats", "on"},   {"--input"},          {"--input", "--headless"},
+        {"--realtime", "on"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         const auto r = app::ParseCommandLine(args);
@@ -83,6 +87,30 @@ TEST(CommandLineTest, UsageNamesTheRenderingOptions) {
     const std::string usage = app::UsageText();
     EXPECT_NE(usage.find("--screenshot-dir DIR"), std::string::npos);
     EXPECT_NE(usage.find("--stats"), std::string::npos);
+}
+
+// Windowed frames follow the wall clock already; the option only means something headless.
+TEST(CommandLineTest, RealtimeGoesWithHeadlessInEitherOrder) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {{{"--headless", "--realtime"}, true},
+                          {{"--realtime", "--frames", "10", "--headless"}, true},
+                          {{"--realtime"}, false},
+                          {{"--realtime", "--screenshot-dir", "shots"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " ... " + c.args.back());
+        const auto r = app::ParseCommandLine(c.args);
+        if (c.accepted) {
+            EXPECT_EQ(r.error, "");
+            EXPECT_TRUE(r.options.realtime);
+        } else {
+            EXPECT_NE(r.error.find("--headless"), std::string::npos) << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        }
+    }
+    EXPECT_NE(app::UsageText().find("--realtime"), std::string::npos);
 }
 
 TEST(CommandLineTest, HostClassPathAndHostClassGoTogether) {

@@ -2,16 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace backofficetest {
 namespace {
@@ -30,66 +25,21 @@ void WriteWholeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-struct SpawnArguments {
-    SpawnArguments(const std::vector<std::string>& args, const std::vector<std::string>& env)
-        : strings(args) {
-        strings.insert(strings.begin(), MENU_BACKOFFICE_BINARY);
-        for (std::string& s : strings) {
-            argv.push_back(s.data());
-        }
-        argv.push_back(nullptr);
-        extraEnv = env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            envp.push_back(*e);
-        }
-        for (std::string& s : extraEnv) {
-            envp.push_back(s.data());
-        }
-        envp.push_back(nullptr);
-    }
-    std::vector<std::string> strings;
-    std::vector<std::string> extraEnv;
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-};
-
-pid_t Spawn(const SpawnArguments& arguments, posix_spawn_file_actions_t* actions) {
-    pid_t pid = -1;
-    if (posix_spawn(&pid, MENU_BACKOFFICE_BINARY, actions, nullptr, arguments.argv.data(),
-                    arguments.envp.data()) != 0) {
-        throw std::runtime_error("cannot start " MENU_BACKOFFICE_BINARY);
-    }
-    return pid;
-}
-
-int WaitForExit(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 }  // namespace
 
 ProcessResult RunBackOffice(const std::vector<std::string>& args, const std::string& input,
                             const std::vector<std::string>& env) {
     testsupport::TempDir folder;
-    const std::string in = (folder.path / "in").string();
-    const std::string out = (folder.path / "out").string();
-    const std::string err = (folder.path / "err").string();
-    WriteWholeFile(in, input);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const SpawnArguments arguments(args, env);
-    const pid_t pid = Spawn(arguments, &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    testsupport::ChildStreams streams;
+    streams.in = (folder.path / "in").string();
+    streams.out = (folder.path / "out").string();
+    streams.err = (folder.path / "err").string();
+    WriteWholeFile(streams.in, input);
+    testsupport::ChildProcess child(MENU_BACKOFFICE_BINARY, args, streams, env);
     ProcessResult result;
-    result.exitCode = WaitForExit(pid);
-    result.out = ReadWholeFile(out);
-    result.err = ReadWholeFile(err);
+    result.exitCode = child.Wait();
+    result.out = ReadWholeFile(streams.out);
+    result.err = ReadWholeFile(streams.err);
     return result;
 }
 
@@ -99,17 +49,12 @@ ServerProcess::ServerProcess(const std::vector<std::string>& serveArgs,
     if (pipe2(output, O_CLOEXEC) != 0) {
         throw std::runtime_error("no pipe");
     }
-    const std::string err = (folder.path / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    testsupport::ChildStreams streams;
+    streams.outPipe = output[1];
+    streams.err = (folder.path / "err").string();
     std::vector<std::string> args = serveArgs;
     args.insert(args.begin(), "serve");
-    const SpawnArguments arguments(args, env);
-    pid = Spawn(arguments, &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    child.emplace(MENU_BACKOFFICE_BINARY, args, streams, env);
     close(output[1]);
 
     // Reads up to the first line feed; a child that exits first gives end of file.
@@ -131,13 +76,7 @@ ServerProcess::~ServerProcess() {
 }
 
 int ServerProcess::Stop(int signal) {
-    if (pid < 0) {
-        return -1;
-    }
-    kill(pid, signal);
-    const int code = WaitForExit(pid);
-    pid = -1;
-    return code;
+    return child ? child->Stop(signal) : -1;
 }
 
 std::string ServerProcess::Stderr() const {

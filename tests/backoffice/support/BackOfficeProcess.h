@@ -1,11 +1,12 @@
 #pragma once
 
 #include <signal.h>
-#include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace backofficetest {
@@ -41,7 +42,7 @@ public:
 
 private:
     testsupport::TempDir folder;
-    pid_t pid = -1;
+    std::optional<testsupport::ChildProcess> child;
     int port = -1;
     std::string firstLine;
 };
