@@ -19,15 +19,18 @@ void BuildGameModeSelectionScene(engine::Engine& engine) {
         const char* key;
         float y;
         void (GameSelectionScreen::*press)();
+        bool leaves;
     };
     const Choice choices[] = {
-        {"LearnMenuButton", "gameLearnMenu", 300.0f, &GameSelectionScreen::LoadLearnMenu},
-        {"PairingButton", "gamePairing", 100.0f, &GameSelectionScreen::LoadLearnPairMenu},
-        {"TableSettingButton", "gameTableSetting", -100.0f, &GameSelectionScreen::LoadTableSetup},
-        {"ExitButton", "exitButton", -740.0f, &GameSelectionScreen::ExitGame},
+        {"LearnMenuButton", "gameLearnMenu", 300.0f, &GameSelectionScreen::LoadLearnMenu, false},
+        {"PairingButton", "gamePairing", 100.0f, &GameSelectionScreen::LoadLearnPairMenu, false},
+        {"TableSettingButton", "gameTableSetting", -100.0f, &GameSelectionScreen::LoadTableSetup,
+         false},
+        {"ExitButton", "exitButton", -740.0f, &GameSelectionScreen::ExitGame, true},
     };
     for (const Choice& c : choices) {
-        screen::PrimaryButton(engine, canvas, c.name, {0.0f, c.y}, c.key)
+        const auto make = c.leaves ? screen::SecondaryButton : screen::PrimaryButton;
+        make(engine, canvas, c.name, {0.0f, c.y}, c.key, screen::buttonSize)
             .onClick.AddListener([ref, press = c.press] {
                 if (ref) {
                     (ref.Get()->*press)();

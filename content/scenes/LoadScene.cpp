@@ -74,7 +74,7 @@ void BuildLoadScene(engine::Engine& engine) {
     manager->maxScale = 90.0f;
 
     const engine::Ref<LoadingManager> ref(manager);
-    screen::PrimaryButton(engine, canvas, "ExitButton", {0.0f, -740.0f}, "exitButton")
+    screen::SecondaryButton(engine, canvas, "ExitButton", {0.0f, -740.0f}, "exitButton")
         .onClick.AddListener([ref] {
             if (ref) {
                 ref->HideGame();

@@ -8,10 +8,27 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedShapes.h"
 #include "engine/ui/Text.h"
+#include "game/common/UISafeArea.h"
 #include "game/localisation/SetLocalizedText.h"
 
 namespace content::screen {
+namespace {
+
+// Warm, not grey: the text colour, faint.
+const glm::vec4 shadowColour = glm::vec4(glm::vec3(ink), 0.28f);
+constexpr glm::vec2 shadowOffset{0.0f, -6.0f};
+
+// A rectangle that fills its parent.
+void Fill(engine::Object& o) {
+    engine::RectTransform& rt = engine::RectTransform::Of(o);
+    rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rt.SetSizeDelta({0.0f, 0.0f});
+    rt.SetAnchoredPosition({0.0f, 0.0f});
+}
+
+}  // namespace
 
 engine::Object& MakeScreen(engine::Engine& engine) {
     engine::Object& root = engine.CreateObject("Canvas");
@@ -19,14 +36,15 @@ engine::Object& MakeScreen(engine::Engine& engine) {
     // Portrait phones: follow the width, so the columns never leave the screen.
     root.AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.0f;
     engine::Object& background = engine.CreateChild(root, "Background");
-    engine::RectTransform& rt = engine::RectTransform::Of(background);
-    rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rt.SetSizeDelta({0.0f, 0.0f});
-    rt.SetAnchoredPosition({0.0f, 0.0f});
+    Fill(background);
     auto* image = background.AddComponent<engine::Image>();
     image->colour = paper;
     image->raycastTarget = false;
-    return root;
+    // The paper runs under notches; the controls stay clear of them.
+    engine::Object& safeArea = engine.CreateChild(root, "SafeArea");
+    Fill(safeArea);
+    safeArea.AddComponent<UISafeArea>();
+    return safeArea;
 }
 
 engine::Object& Place(engine::Engine& engine, engine::Object& parent, const std::string& name,
@@ -56,14 +74,40 @@ engine::Text& Label(engine::Engine& engine, engine::Object& parent, const std::s
     return *text;
 }
 
+engine::Image& Card(engine::Engine& engine, engine::Object& parent, const std::string& name,
+                    glm::vec2 centre, glm::vec2 size) {
+    auto* card = Place(engine, parent, name, centre, size).AddComponent<engine::Image>();
+    card->colour = white;
+    card->raycastTarget = false;
+    engine::MakeRounded(*card, cardRadius);
+    engine::AddRoundedShadow(*card, shadowOffset, shadowColour);
+    return *card;
+}
+
 engine::Button& PrimaryButton(engine::Engine& engine, engine::Object& parent,
                               const std::string& name, glm::vec2 centre, const std::string& key,
                               glm::vec2 size) {
     engine::Object& o = Place(engine, parent, name, centre, size);
-    o.AddComponent<engine::Image>()->colour = primary;
+    auto* image = o.AddComponent<engine::Image>();
+    image->colour = primary;
+    engine::MakeRounded(*image, buttonRadius);
+    engine::AddRoundedShadow(*image, shadowOffset, shadowColour);
     auto* button = o.AddComponent<engine::Button>();
     Label(engine, o, "Label", {0.0f, 0.0f}, size - glm::vec2(48.0f, 0.0f), key, buttonTextSize,
           white);
+    return *button;
+}
+
+engine::Button& SecondaryButton(engine::Engine& engine, engine::Object& parent,
+                                const std::string& name, glm::vec2 centre, const std::string& key,
+                                glm::vec2 size) {
+    engine::Object& o = Place(engine, parent, name, centre, size);
+    auto* outline = o.AddComponent<engine::Image>();
+    outline->colour = primary;
+    engine::MakeRounded(*outline, buttonRadius, engine::RoundedStyle::Outlined);
+    auto* button = o.AddComponent<engine::Button>();
+    Label(engine, o, "Label", {0.0f, 0.0f}, size - glm::vec2(48.0f, 0.0f), key, buttonTextSize,
+          primary);
     return *button;
 }
 
@@ -71,8 +115,16 @@ engine::InputField& Field(engine::Engine& engine, engine::Object& parent, const 
                           glm::vec2 centre, const std::string& placeholderKey, bool password) {
     const glm::vec2 size = buttonSize;
     engine::Object& o = Place(engine, parent, name, centre, size);
-    o.AddComponent<engine::Image>()->colour = white;
+    auto* box = o.AddComponent<engine::Image>();
+    box->colour = paper;
+    engine::MakeRounded(*box, fieldRadius);
     auto* field = o.AddComponent<engine::InputField>();
+    engine::Object& outline = engine.CreateChild(o, "Outline");
+    Fill(outline);
+    auto* ring = outline.AddComponent<engine::Image>();
+    ring->raycastTarget = false;
+    engine::MakeRounded(*ring, fieldRadius, engine::RoundedStyle::Outlined);
+    field->focusGraphic = ring;
     const glm::vec2 inner = size - glm::vec2(64.0f, 0.0f);
     field->placeholder = &Label(engine, o, "Placeholder", {0.0f, 0.0f}, inner, placeholderKey,
                                 bodySize, secondaryInk, engine::HorizontalAlignment::Left);
@@ -80,6 +132,7 @@ engine::InputField& Field(engine::Engine& engine, engine::Object& parent, const 
                                   engine::HorizontalAlignment::Left);
     field->contentType =
         password ? engine::InputContentType::Password : engine::InputContentType::Standard;
+    field->maskCharacter = "\u2022";
     return *field;
 }
 

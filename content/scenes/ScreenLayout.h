@@ -16,8 +16,9 @@ class Text;
 }  // namespace engine
 
 // Builders for the flat 2D screens: an overlay canvas on the warm paper background, labels whose
-// text comes from the language packages, and the primary buttons and text fields. Positions are
-// the centres of the elements in design pixels from the middle of the 1080x1920 screen, y up.
+// text comes from the language packages, rounded cards, the primary and secondary buttons and
+// text fields. Positions are the centres of the elements in design pixels from the middle of
+// the 1080x1920 screen (of its safe area), y up.
 namespace content::screen {
 
 inline const glm::vec4 paper = glm::vec4(0xF6, 0xF1, 0xE9, 0xFF) / 255.0f;
@@ -33,8 +34,13 @@ inline constexpr float bodySize = 44.0f;
 inline constexpr float buttonTextSize = 52.0f;
 // Wide primary buttons, well over the 120x120 touch target.
 inline constexpr glm::vec2 buttonSize{840.0f, 150.0f};
+// Corner radii in design pixels.
+inline constexpr float buttonRadius = 32.0f;
+inline constexpr float fieldRadius = 24.0f;
+inline constexpr float cardRadius = 40.0f;
 
-// The screen's canvas, scaled from the design size, with the paper background filling it.
+// The screen's canvas, scaled from the design size, with the paper background filling it; gives
+// the panel on the screen's safe area that the content goes on, so no notch covers a control.
 engine::Object& MakeScreen(engine::Engine& engine);
 
 // An empty UI rectangle centred at `centre` of its parent.
@@ -47,12 +53,23 @@ engine::Text& Label(engine::Engine& engine, engine::Object& parent, const std::s
                     glm::vec4 colour = ink,
                     engine::HorizontalAlignment align = engine::HorizontalAlignment::Centre);
 
-// A primary button with its white label.
+// A white rounded card with a soft shadow, for grouping; pointers pass through it.
+engine::Image& Card(engine::Engine& engine, engine::Object& parent, const std::string& name,
+                    glm::vec2 centre, glm::vec2 size);
+
+// A rounded deep green button on a soft shadow, with its white label.
 engine::Button& PrimaryButton(engine::Engine& engine, engine::Object& parent,
                               const std::string& name, glm::vec2 centre, const std::string& key,
                               glm::vec2 size = buttonSize);
 
-// A white text field with a grey placeholder of `placeholderKey`.
+// The quieter button for actions that leave (back to the app): a deep green outline and label on
+// the paper, no shadow.
+engine::Button& SecondaryButton(engine::Engine& engine, engine::Object& parent,
+                                const std::string& name, glm::vec2 centre, const std::string& key,
+                                glm::vec2 size = buttonSize);
+
+// A rounded text field on paper with a grey placeholder of `placeholderKey`; its outline turns
+// deep green while it has the focus.
 engine::InputField& Field(engine::Engine& engine, engine::Object& parent, const std::string& name,
                           glm::vec2 centre, const std::string& placeholderKey, bool password);
 

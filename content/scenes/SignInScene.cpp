@@ -16,6 +16,8 @@ void BuildSignInScene(engine::Engine& engine) {
 
     screen::Label(engine, canvas, "Title", {0.0f, 720.0f}, {960.0f, 120.0f}, "signInTitle",
                   screen::titleSize, screen::primary);
+    // The form's card holds the failure line too: its tomato reads better on white than on paper.
+    screen::Card(engine, canvas, "FormCard", {0.0f, 355.0f}, {920.0f, 480.0f});
     manager->loginTextField =
         &screen::Field(engine, canvas, "Email", {0.0f, 470.0f}, "signInEmail", false);
     manager->loginPasswordField =
@@ -51,7 +53,7 @@ void BuildSignInScene(engine::Engine& engine) {
     manager->ukrainianDefaultLoginButton = &demo;
 
     engine::Button& exit =
-        screen::PrimaryButton(engine, canvas, "ExitButton", {0.0f, -740.0f}, "exitButton");
+        screen::SecondaryButton(engine, canvas, "ExitButton", {0.0f, -740.0f}, "exitButton");
     exit.onClick.AddListener([ref] {
         if (ref) {
             ref->HideGame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -105,6 +106,73 @@ void AddRadialFill(GraphicMesh& mesh, const Rect& r, glm::vec2 uvMin, glm::vec2 
     mesh.AddTriangle(centre, previous, vertex(SquareBoundary(start + turn * sweep)));
 }
 
+// A border side of at most `most` pixels; negative and NaN sides are none.
+float Side(float pixels, float most) {
+    return pixels > 0.0f ? std::min(pixels, most) : 0.0f;
+}
+
+// Shrinks a pair of sides by a common factor until they fit into `length`.
+float PairFit(float a, float b, float length) {
+    return a + b > length ? std::max(length, 0.0f) / (a + b) : 1.0f;
+}
+
+// A nine-slice of `slices` over `r`: a 4 x 4 grid of vertices whose outer columns and rows keep
+// the border's size, `scale` UI units per picture pixel, unless it must shrink to fit.
+void AddSliced(GraphicMesh& mesh, const Rect& r, const Picture& picture,
+               const PictureSlices& slices, float scale, glm::u8vec4 colour) {
+    if (!(r.width > 0.0f) || !(r.height > 0.0f)) {
+        return;
+    }
+    const bool whole = !(slices.region.width > 0.0f) || !(slices.region.height > 0.0f);
+    const PixelRect region = whole ? SpriteRect(picture) : slices.region;
+    glm::vec4 border(Side(slices.border.x, region.width), Side(slices.border.y, region.height),
+                     Side(slices.border.z, region.width), Side(slices.border.w, region.height));
+    const float fitX = PairFit(border.x, border.z, region.width);
+    const float fitY = PairFit(border.y, border.w, region.height);
+    border *= glm::vec4(fitX, fitY, fitX, fitY);
+
+    glm::vec4 drawn = border * scale;
+    // One factor for both axes keeps a round corner round.
+    drawn *= std::min(PairFit(drawn.x, drawn.z, r.width), PairFit(drawn.y, drawn.w, r.height));
+
+    const auto w = static_cast<float>(picture.width);
+    const auto h = static_cast<float>(picture.height);
+    const glm::vec2 uvMin(region.x / w, 1.0f - (region.y + region.height) / h);
+    const glm::vec2 uvMax((region.x + region.width) / w, 1.0f - region.y / h);
+    const std::array<float, 4> xs = {r.x, r.x + drawn.x, r.x + r.width - drawn.z, r.x + r.width};
+    const std::array<float, 4> ys = {r.y, r.y + drawn.y, r.y + r.height - drawn.w, r.y + r.height};
+    const std::array<float, 4> us = {uvMin.x, uvMin.x + border.x / w, uvMax.x - border.z / w,
+                                     uvMax.x};
+    const std::array<float, 4> vs = {uvMin.y, uvMin.y + border.y / h, uvMax.y - border.w / h,
+                                     uvMax.y};
+
+    std::array<std::uint32_t, 16> grid{};
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t column = 0; column < 4; ++column) {
+            grid[row * 4 + column] =
+                mesh.AddVertex({xs[column], ys[row]}, {us[column], vs[row]}, colour);
+        }
+    }
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            // A border squeezed to nothing leaves an empty middle: no triangles for it.
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) {
+                continue;
+            }
+            const std::uint32_t bl = grid[row * 4 + column];
+            const std::uint32_t br = grid[row * 4 + column + 1];
+            const std::uint32_t tl = grid[(row + 1) * 4 + column];
+            const std::uint32_t tr = grid[(row + 1) * 4 + column + 1];
+            mesh.AddTriangle(bl, tl, tr);
+            mesh.AddTriangle(tr, br, bl);
+        }
+    }
+}
+
+Rect Grown(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by};
+}
+
 }  // namespace
 
 void Image::PopulateMesh(GraphicMesh& mesh) {
@@ -125,7 +193,30 @@ void Image::PopulateMesh(GraphicMesh& mesh) {
         }
         return;
     }
+    if (type == ImageType::Sliced && shown != nullptr) {
+        float scale = borderScale;
+        if (!std::isfinite(scale) || scale <= 0.0f) {
+            if (!reportedBadInput) {
+                reportedBadInput = true;
+                Log::Error("Image '" + object().name + "': borderScale " + std::to_string(scale) +
+                           " is not a positive number; 1 is used");
+            }
+            scale = 1.0f;
+        }
+        mesh.SetTexture(picture);
+        const PictureSlices& drop = shadow.slices;
+        if (drop.region.width > 0.0f && drop.region.height > 0.0f) {
+            const Rect r = mesh.rect();
+            const Rect below{r.x + shadow.offset.x, r.y + shadow.offset.y, r.width, r.height};
+            const float reach = std::isfinite(shadow.reach) ? std::max(shadow.reach, 0.0f) : 0.0f;
+            AddSliced(mesh, Grown(below, reach * scale), *shown, drop, scale,
+                      ToVertexColour(shadow.colour * tint));
+        }
+        AddSliced(mesh, mesh.rect(), *shown, slices, scale, VertexColour());
+        return;
+    }
 
+    // Without a picture a sliced image is the plain rectangle.
     Rect r = mesh.rect();
     glm::vec2 uvMin(0.0f);
     glm::vec2 uvMax(1.0f);

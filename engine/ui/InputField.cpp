@@ -1,9 +1,11 @@
 #include "engine/ui/InputField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -71,6 +73,7 @@ void InputField::SetText(std::string_view value) {
     }
     _text = std::move(clean);
     caret = std::min(caret, CountCharacters(_text));
+    Wake();
     ShowText();
     onValueChanged.Invoke(_text);
 }
@@ -94,6 +97,19 @@ void InputField::DeactivateInputField() {
 
 void InputField::SetCaretPosition(int position) {
     caret = std::clamp(position, 0, CountCharacters(_text));
+    Wake();
+    ShowCaret();
+}
+
+bool InputField::caretVisible() const {
+    if (!focused || !interactable || !isActiveAndEnabled()) {
+        return false;
+    }
+    if (!(caretBlinkRate > 0.0f) || !std::isfinite(caretBlinkRate)) {
+        return true;
+    }
+    const float period = 1.0f / caretBlinkRate;
+    return std::fmod(Time::unscaledTime() - blinkStart, period) < period * 0.5f;
 }
 
 void InputField::AppendText(std::string_view typed) {
@@ -115,6 +131,7 @@ void InputField::AppendText(std::string_view typed) {
 void InputField::Insert(std::string_view clean) {
     _text.insert(ByteOffset(_text, caret), clean);
     caret += CountCharacters(clean);
+    Wake();
     ShowText();
     onValueChanged.Invoke(_text);
 }
@@ -126,6 +143,7 @@ void InputField::Backspace() {
     const std::size_t from = ByteOffset(_text, caret - 1);
     _text.erase(from, ByteOffset(_text, caret) - from);
     --caret;
+    Wake();
     ShowText();
     onValueChanged.Invoke(_text);
 }
@@ -140,6 +158,9 @@ void InputField::OnSelect() {
     }
     focused = true;
     caret = CountCharacters(_text);
+    Wake();
+    ShowCaret();
+    ShowFocus();
 }
 
 void InputField::OnDeselect() {
@@ -151,16 +172,24 @@ void InputField::EndEdit() {
         return;
     }
     focused = false;
+    ShowCaret();
+    ShowFocus();
     onEndEdit.Invoke(_text);
 }
 
 void InputField::OnEnable() {
     ShowText();
+    ShowFocus();
 }
 
 void InputField::OnDisable() {
     // A disabled component hears no OnDeselect, so the field lets go of the selection itself.
     DeactivateInputField();
+}
+
+void InputField::Update() {
+    ShowCaret();
+    ShowFocus();
 }
 
 void InputField::ShowText() {
@@ -176,6 +205,31 @@ void InputField::ShowText() {
     }
     if (Graphic* shown = placeholder.Get()) {
         shown->SetEnabled(_text.empty());
+    }
+    ShowCaret();
+}
+
+void InputField::Wake() {
+    blinkStart = Time::unscaledTime();
+}
+
+void InputField::ShowCaret() {
+    Text* label = textComponent.Get();
+    if (label == nullptr) {
+        return;
+    }
+    if (!caretVisible()) {
+        label->caretIndex = -1;
+        return;
+    }
+    // A password's caret comes after the dots, one mask per character.
+    label->caretIndex =
+        contentType == InputContentType::Password ? caret * CountCharacters(maskCharacter) : caret;
+}
+
+void InputField::ShowFocus() {
+    if (Graphic* shown = focusGraphic.Get()) {
+        shown->colour = focused ? focusedColour : unfocusedColour;
     }
 }
 

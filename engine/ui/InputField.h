@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/events/Event.h"
@@ -22,7 +24,9 @@ enum class InputContentType { Standard, Password };
 // line that never shows the text itself.
 //
 // The label (textComponent) shows the text, or for a password one maskCharacter per character;
-// the placeholder graphic is enabled while the text is empty.
+// the placeholder graphic is enabled while the text is empty. While focused, the label draws a
+// caret at the insertion point, and the focus graphic (say, the field's outline) takes the
+// focused colour.
 class InputField : public Component, public PointerClickHandler, public SelectHandler {
 public:
     Ref<Text> textComponent;
@@ -31,6 +35,13 @@ public:
     int characterLimit = 0;  // 0 or less: no limit
     std::string maskCharacter = "*";
     bool interactable = true;
+    // Blinks of the caret a second, on unscaled time so it blinks while the game is paused; it
+    // shows at once after focusing or typing. 0 or less: steady.
+    float caretBlinkRate = 2.0f;
+    Ref<Graphic> focusGraphic;
+    // The palette's secondary text colour, #6B675F, and its primary colour, #2F6F5E.
+    glm::vec4 unfocusedColour = glm::vec4(0x6B, 0x67, 0x5F, 0xFF) / 255.0f;
+    glm::vec4 focusedColour = glm::vec4(0x2F, 0x6F, 0x5E, 0xFF) / 255.0f;
 
     Event<const std::string&> onValueChanged;
     // When focus is lost (another press, DeactivateInputField, the field disabled).
@@ -45,6 +56,8 @@ public:
     void DeactivateInputField();
 
     int caretPosition() const { return caret; }
+    // Whether the caret is in the on part of its blink now (never while not focused).
+    bool caretVisible() const;
     // Clamped to the text.
     void SetCaretPosition(int position);
 
@@ -61,15 +74,21 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void Insert(std::string_view clean);
     void EndEdit();
     void ShowText();
+    // Restarts the blink with the caret on.
+    void Wake();
+    void ShowCaret();
+    void ShowFocus();
 
     std::string _text;
     int caret = 0;
     bool focused = false;
+    float blinkStart = 0.0f;  // unscaled time
 };
 
 }  // namespace engine

@@ -1,5 +1,12 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/text/Font.h"
 #include "engine/ui/GraphicMesh.h"
 
 namespace engine {
@@ -39,6 +46,69 @@ void Text::PopulateMesh(GraphicMesh& mesh) {
                              base + glyphs.indices[i + 2]);
         }
     }
+
+    drawnCaret = caretIndex >= 0 ? CaretBox(r.size()) : std::nullopt;
+    if (drawnCaret) {
+        drawnCaret->x += r.x;
+        drawnCaret->y += r.y;
+        mesh.SetTexture(nullptr);
+        mesh.AddQuad(*drawnCaret, glm::vec2(0.0f), glm::vec2(1.0f), style.colour);
+    }
+}
+
+std::optional<Rect> Text::CaretBox(glm::vec2 box) const {
+    const std::shared_ptr<Font> face = font ? font : Font::Shipped();
+    if (!face || !(caretWidth > 0.0f)) {
+        return std::nullopt;
+    }
+    const std::vector<TextLine>& lines = laidOut.lines();
+    const std::vector<LaidChar>& chars = laidOut.chars();
+    float x = 0.0f;
+    float baseline = 0.0f;
+    float pixelSize = 0.0f;
+    if (lines.empty()) {
+        // Nothing laid out: where the first character would go.
+        if (!std::isfinite(fontSize) || fontSize < 1.0f) {
+            return std::nullopt;
+        }
+        pixelSize = std::round(std::min(fontSize, static_cast<float>(Font::maxPixelSize)));
+        const float spacing = std::isfinite(lineSpacing) && lineSpacing > 0.0f ? lineSpacing : 1.0f;
+        const float height = pixelSize * face->lineHeight() * spacing;
+        const float boxHeight = std::max(box.y, 0.0f);
+        float top = boxHeight;
+        if (verticalAlignment == VerticalAlignment::Bottom) {
+            top = height;
+        } else if (verticalAlignment == VerticalAlignment::Middle) {
+            top = (boxHeight + height) * 0.5f;
+        }
+        baseline = top - pixelSize * face->ascender();
+        const float boxWidth = std::max(box.x, 0.0f);
+        x = horizontalAlignment == HorizontalAlignment::Centre  ? boxWidth * 0.5f
+            : horizontalAlignment == HorizontalAlignment::Right ? boxWidth
+                                                                : 0.0f;
+    } else {
+        const auto index = static_cast<std::uint32_t>(caretIndex);
+        // The last line that starts at or before the caret.
+        auto line =
+            std::upper_bound(lines.begin(), lines.end(), index,
+                             [](std::uint32_t i, const TextLine& l) { return i < l.first; });
+        line = line == lines.begin() ? line : line - 1;
+        if (index < line->first + line->count) {
+            x = chars[index].x;
+        } else {
+            // After the line's last shown character, past any spaces that end it.
+            x = line->x + line->width;
+            const auto end = std::min<std::size_t>(index, chars.size());
+            for (std::size_t i = line->first + line->count; i < end; ++i) {
+                x += chars[i].advance;
+            }
+        }
+        baseline = line->baseline;
+        pixelSize = static_cast<float>(line->pixelSize);
+    }
+    const float bottom = baseline - pixelSize * face->descender();
+    const float top = baseline + pixelSize * face->ascender();
+    return Rect{x - caretWidth * 0.5f, bottom, caretWidth, top - bottom};
 }
 
 }  // namespace engine

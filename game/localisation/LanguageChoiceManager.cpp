@@ -8,6 +8,20 @@
 #include "engine/ui/Text.h"
 #include "game/menus/LevelLoader.h"
 
+namespace {
+
+engine::Image* FlagImage(engine::Object& choice) {
+    for (std::size_t i = 0; i < choice.childCount(); ++i) {
+        engine::Object* child = choice.GetChild(i);
+        if (child->name == LanguageChoiceManager::flagObjectName) {
+            return child->GetComponent<engine::Image>();
+        }
+    }
+    return choice.GetComponent<engine::Image>();
+}
+
+}  // namespace
+
 void LanguageChoiceManager::Start() {
     numberOfLanguagesAdded = 0;
     LocalizationManager::Intialize();
@@ -36,7 +50,7 @@ void LanguageChoiceManager::AddLanguageChoice(
     if (auto* label = choice.GetComponentInChildren<engine::Text>(true)) {
         label->text = package->languageName;
     }
-    if (auto* picture = choice.GetComponent<engine::Image>()) {
+    if (auto* picture = FlagImage(choice)) {
         picture->picture = package->flag;
     }
     if (auto* button = choice.GetComponent<engine::Button>()) {

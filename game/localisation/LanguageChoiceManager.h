@@ -17,8 +17,10 @@ public:
     // Local units of the prototype's parent between two language buttons.
     static constexpr float buttonSpacing = 500.0f;
 
-    // A button with a picture, and a text label inside it.
+    // A button with a picture, and a text label inside it. The flag goes to the Image of its
+    // child named flagObjectName when it has one (a flag on a card), else to its own Image.
     engine::Ref<engine::Object> languageChoicePrototype;
+    static constexpr const char* flagObjectName = "Flag";
     int numberOfLanguagesAdded = 0;
 
     void AddLanguageChoice(std::shared_ptr<const LocalizationManager::LanguagePackage> package);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,6 +28,7 @@ protected:
     // A field at (0, 0, 600, 120) with its label and placeholder, and a bare panel beside it.
     void SetUp() override {
         engine::Canvas& canvas = MakeCanvas();
+        this->canvas = &canvas;
         engine::Image& box = MakeImage(canvas.object(), "password", {0, 0, 600, 120});
         field = box.object().AddComponent<InputField>();
         label = MakeRect(box.object(), "label", {0, 0, 600, 120}).AddComponent<Text>();
@@ -50,6 +56,7 @@ protected:
     }
     void TapField() { Tap({300, 60}); }
 
+    engine::Canvas* canvas = nullptr;
     InputField* field = nullptr;
     Text* label = nullptr;
     Text* hint = nullptr;
@@ -173,6 +180,135 @@ TEST_F(InputFieldTest, NonInteractableFieldsTakeNoFocus) {
     EXPECT_FALSE(field->isFocused());
     field->AppendText("a");
     EXPECT_EQ(field->text(), "");
+}
+
+// The caret as drawn: the label's caret rectangle after a draw of the canvas, and the untextured
+// quad in the label's colour that the draw list must hold over the field then.
+class InputFieldCaretTest : public InputFieldTest {
+protected:
+    static constexpr glm::u8vec4 ink{0x23, 0x22, 0x1F, 0xFF};  // the label's colour
+
+    std::optional<engine::Rect> DrawnCaret() {
+        engine::DrawList list;
+        canvas->BuildDrawList(list);
+        std::set<std::uint32_t> bar;
+        for (const engine::DrawItem& item : list.items) {
+            for (std::uint32_t i = item.firstIndex; i < item.firstIndex + item.indexCount; ++i) {
+                const std::uint32_t v = list.indices[i];
+                // Only this field's label: others lie elsewhere on the canvas.
+                if (item.texture == nullptr && list.vertices[v].colour == ink &&
+                    engine::Rect({-10, -10, 620, 140}).Contains(list.vertices[v].position)) {
+                    bar.insert(v);
+                }
+            }
+        }
+        EXPECT_EQ(bar.size(), label->caretRect() ? 4u : 0u);
+        return label->caretRect();
+    }
+};
+
+TEST_F(InputFieldCaretTest, OnlyTheFocusedFieldShowsACaretAndItsFocusColour) {
+    engine::Object& other = MakeImage(canvas->object(), "email", {0, 200, 600, 120}).object();
+    auto* otherField = other.AddComponent<InputField>();
+    auto* otherLabel = MakeRect(other, "label", {0, 0, 600, 120}).AddComponent<Text>();
+    otherLabel->raycastTarget = false;
+    otherField->textComponent = otherLabel;
+    auto& outline = MakeImage(canvas->object(), "outline", {0, 0, 600, 120});
+    outline.raycastTarget = false;
+    field->focusGraphic = &outline;
+    Step();
+    EXPECT_FALSE(DrawnCaret());
+    EXPECT_EQ(outline.colour, field->unfocusedColour);
+
+    TapField();
+    Step();
+    EXPECT_TRUE(field->caretVisible());
+    const auto caret = DrawnCaret();
+    ASSERT_TRUE(caret);
+    // A thin bar inside the label, a line of text high.
+    EXPECT_FLOAT_EQ(caret->width, label->caretWidth);
+    EXPECT_GT(caret->height, label->fontSize * 0.8f);
+    EXPECT_TRUE(engine::Rect({0, 0, 600, 120}).Contains(caret->center()));
+    EXPECT_EQ(outline.colour, field->focusedColour);
+    EXPECT_FALSE(otherField->caretVisible());
+    EXPECT_EQ(otherLabel->caretIndex, -1);
+
+    Tap({300, 260});  // the other field takes the focus
+    Step();
+    EXPECT_FALSE(DrawnCaret());
+    EXPECT_EQ(outline.colour, field->unfocusedColour);
+    EXPECT_TRUE(otherField->caretVisible());
+    EXPECT_GE(otherLabel->caretIndex, 0);
+
+    // A field disabled while focused drops its caret at once, without another Update.
+    otherField->SetEnabled(false);
+    EXPECT_EQ(otherLabel->caretIndex, -1);
+}
+
+TEST_F(InputFieldCaretTest, BlinksOnUnscaledTimeWhileTheGameIsPaused) {
+    engine::Time::SetTimeScale(0.0f);
+    TapField();
+    const float gameTime = engine::Time::time();
+    // Two blinks a second: on for a quarter second, then off for one.
+    struct Sample {
+        int frames;  // stepped since the previous sample, 1/60 s each
+        bool visible;
+    };
+    for (const Sample sample :
+         {Sample{1, true}, Sample{8, true}, Sample{11, false}, Sample{8, false}, Sample{8, true},
+          Sample{6, true}, Sample{10, false}}) {
+        Step(sample.frames);
+        EXPECT_EQ(static_cast<bool>(DrawnCaret()), sample.visible)
+            << "at " << engine::Time::unscaledTime();
+    }
+    EXPECT_EQ(engine::Time::time(), gameTime);
+
+    // Typing while it is off shows it at once and starts the blink again.
+    ASSERT_FALSE(DrawnCaret());
+    field->AppendText("a");
+    EXPECT_TRUE(DrawnCaret());
+    Step(10);
+    EXPECT_TRUE(DrawnCaret());
+    Step(10);
+    EXPECT_FALSE(DrawnCaret());
+    field->Backspace();
+    EXPECT_TRUE(DrawnCaret());
+}
+
+TEST_F(InputFieldCaretTest, SitsAtTheInsertionPointAndMovesWithTheText) {
+    field->caretBlinkRate = 0.0f;  // steady, so every look sees it
+    TapField();
+    const auto empty = DrawnCaret();
+    ASSERT_TRUE(empty);
+    EXPECT_NEAR(empty->center().x, 0.0f, 0.01f);  // a left-aligned label starts at its left
+
+    field->AppendText("Кава");
+    const auto typed = DrawnCaret();
+    ASSERT_TRUE(typed);
+    const engine::LaidChar& last = label->layout().chars().back();
+    EXPECT_NEAR(typed->center().x, last.x + last.advance, 0.01f);
+    EXPECT_NEAR(typed->y, empty->y, 0.01f);
+
+    field->AppendText(" з");
+    const auto longer = DrawnCaret();
+    ASSERT_TRUE(longer);
+    EXPECT_GT(longer->x, typed->x + 10.0f);
+
+    field->SetCaretPosition(1);
+    const auto inside = DrawnCaret();
+    ASSERT_TRUE(inside);
+    EXPECT_NEAR(inside->center().x, label->layout().chars()[1].x, 0.01f);
+
+    // A password's caret comes after its dots.
+    field->SetText("");
+    field->contentType = InputContentType::Password;
+    field->maskCharacter = "••";
+    field->AppendText("abc");
+    const auto masked = DrawnCaret();
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(label->caretIndex, 6);
+    const engine::LaidChar& dot = label->layout().chars().back();
+    EXPECT_NEAR(masked->center().x, dot.x + dot.advance, 0.01f);
 }
 
 }  // namespace

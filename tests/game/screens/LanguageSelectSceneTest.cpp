@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,19 @@ protected:
     // The shown language buttons, top first.
     std::vector<engine::Object*> Choices() const {
         std::vector<engine::Object*> found;
-        for (engine::Object* root : engine.Roots(engine::ObjectHome::Scene)) {
-            for (std::size_t i = 0; i < root->childCount(); ++i) {
-                engine::Object* child = root->GetChild(i);
-                if (child->activeInHierarchy() && child->GetComponent<engine::Button>() &&
-                    child->GetComponent<engine::Image>() &&
-                    child->GetComponentInChildren<engine::Text>() &&
-                    child->name == "LanguageChoice") {
-                    found.push_back(child);
-                }
+        // The choices sit on the screen's safe-area panel, wherever that is in the tree.
+        const std::function<void(engine::Object&)> visit = [&](engine::Object& o) {
+            if (o.activeInHierarchy() && o.GetComponent<engine::Button>() &&
+                o.GetComponent<engine::Image>() && o.GetComponentInChildren<engine::Text>() &&
+                o.name == "LanguageChoice") {
+                found.push_back(&o);
             }
+            for (std::size_t i = 0; i < o.childCount(); ++i) {
+                visit(*o.GetChild(i));
+            }
+        };
+        for (engine::Object* root : engine.Roots(engine::ObjectHome::Scene)) {
+            visit(*root);
         }
         std::sort(found.begin(), found.end(), [](engine::Object* a, engine::Object* b) {
             return engine::RectTransform::Of(*a).anchoredPosition().y >
@@ -62,9 +66,19 @@ TEST_F(LanguageSelectSceneTest, OneButtonPerPackageFiveHundredUnitsApartWithName
     EXPECT_FLOAT_EQ(first.y - second.y, LanguageChoiceManager::buttonSpacing);
     EXPECT_FLOAT_EQ(first.x, second.x);
     for (engine::Object* choice : choices) {
-        const auto* flag = choice->GetComponent<engine::Image>()->picture.get();
+        // The flag lies on the card, not in place of it.
+        const auto* card = choice->GetComponent<engine::Image>();
+        const engine::Image* flagImage = nullptr;
+        for (std::size_t i = 0; i < choice->childCount(); ++i) {
+            if (choice->GetChild(i)->name == LanguageChoiceManager::flagObjectName) {
+                flagImage = choice->GetChild(i)->GetComponent<engine::Image>();
+            }
+        }
+        ASSERT_NE(flagImage, nullptr) << Name(*choice);
+        const auto* flag = flagImage->picture.get();
         ASSERT_NE(flag, nullptr) << Name(*choice);
         EXPECT_TRUE(flag->Valid());
+        EXPECT_NE(flag, card->picture.get());
     }
 }
 
