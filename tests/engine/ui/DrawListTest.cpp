@@ -42,18 +42,7 @@ std::vector<char> QuadColours(const DrawList& list) {
     return uitest::Near(Rect{actual.x, actual.y, actual.width, actual.height}, expected);
 }
 
-class DrawListTest : public uitest::UiTest {
-protected:
-    void SetUp() override { canvas = &MakeCanvas(); }
-
-    DrawList Build() {
-        DrawList list;
-        canvas->BuildDrawList(list);
-        return list;
-    }
-
-    engine::Canvas* canvas = nullptr;
-};
+using DrawListTest = uitest::CanvasTest;
 
 TEST_F(DrawListTest, GraphicsAreDrawnInHierarchyOrder) {
     Image& a = MakeImage(canvas->object(), "a", {0, 0, 100, 100}, red);

@@ -41,18 +41,7 @@ float TotalArea(const DrawList& list) {
     return area;
 }
 
-class ImageMeshTest : public uitest::UiTest {
-protected:
-    void SetUp() override { canvas = &MakeCanvas(); }
-
-    DrawList Build() {
-        DrawList list;
-        canvas->BuildDrawList(list);
-        return list;
-    }
-
-    engine::Canvas* canvas = nullptr;
-};
+using ImageMeshTest = uitest::CanvasTest;
 
 // A 400×200 image at (100, 200): its centre is (300, 300).
 constexpr Rect fillRect{100, 200, 400, 200};

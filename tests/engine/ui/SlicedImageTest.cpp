@@ -52,18 +52,7 @@ bool OnLine(float position, float uv, const std::array<float, 4>& positions,
     return false;
 }
 
-class SlicedImageTest : public uitest::UiTest {
-protected:
-    void SetUp() override { canvas = &MakeCanvas(); }
-
-    DrawList Build() {
-        DrawList list;
-        canvas->BuildDrawList(list);
-        return list;
-    }
-
-    engine::Canvas* canvas = nullptr;
-};
+using SlicedImageTest = uitest::CanvasTest;
 
 struct SliceCase {
     const char* name;

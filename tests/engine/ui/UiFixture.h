@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -78,6 +79,20 @@ protected:
         image->colour = colour;
         return *image;
     }
+};
+
+// A UiTest with one overlay canvas, drawn into a fresh list on demand.
+class CanvasTest : public UiTest {
+protected:
+    void SetUp() override { canvas = &MakeCanvas(); }
+
+    engine::DrawList Build() {
+        engine::DrawList list;
+        canvas->BuildDrawList(list);
+        return list;
+    }
+
+    engine::Canvas* canvas = nullptr;
 };
 
 }  // namespace uitest
