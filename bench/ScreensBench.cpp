@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/InputField.h"
 #include "support/HeapCounter.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // One steady frame of a first screen (null backend: the frame's own work, canvases planned and
 // counted, no GL), with the heap allocations it makes.
-void BM_ScreenFrame(benchmark::State& state, const char* scene) {
+void BM_ScreenFrame(benchmark::State& state, const char* scene, bool typing = false) {
     const std::filesystem::path dir = mtbench::MakeDataDir();
     {
         engine::Engine engine(engine::EngineConfig{dir.string(), 0});
@@ -23,6 +24,16 @@ void BM_ScreenFrame(benchmark::State& state, const char* scene) {
         engine.LoadScene(scene);
         for (int settle = 0; settle < 120; ++settle) {
             engine.Frame(kStep);
+        }
+        if (typing) {
+            // A focused field redraws its canvas each time its caret blinks.
+            if (auto* field = engine.FindObjectOfType<engine::InputField>()) {
+                field->ActivateInputField();
+                field->AppendText("chef@example.com");
+            }
+            for (int settle = 0; settle < 60; ++settle) {
+                engine.Frame(kStep);
+            }
         }
         const std::uint64_t allocsBefore = testsupport::HeapAllocations();
         for (auto _ : state) {
@@ -40,6 +51,7 @@ void BM_ScreenFrame(benchmark::State& state, const char* scene) {
 
 // The loading screen moves on by itself, so only the screens that wait for the player.
 BENCHMARK_CAPTURE(BM_ScreenFrame, SignIn, "SignIn")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, SignInTyping, "SignIn", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, LanguageSelect, "LanguageSelect")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, GameModeSelection, "GameModeSelection")
     ->Unit(benchmark::kMicrosecond);
