@@ -24,9 +24,7 @@ const glm::vec4 red{1, 0, 0, 1};
 const glm::vec4 green{0, 1, 0, 1};
 const glm::vec4 blue{0, 0, 1, 1};
 
-std::shared_ptr<const engine::Picture> SolidPicture() {
-    return std::make_shared<const engine::Picture>(2, 2, std::vector<std::uint8_t>(16, 255));
-}
+using uitest::SolidPicture;
 
 // The red/green/blue channel that is set, per drawn quad, in draw order.
 std::vector<char> QuadColours(const DrawList& list) {

@@ -20,11 +20,7 @@ using engine::ImageType;
 using engine::Picture;
 using engine::Rect;
 
-std::shared_ptr<const Picture> SolidPicture(int width, int height) {
-    return std::make_shared<const Picture>(
-        width, height,
-        std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 255));
-}
+using uitest::SolidPicture;
 
 float TriangleArea(const DrawList& list, std::size_t first) {
     const glm::vec2 a(list.vertices[list.indices[first]].position);

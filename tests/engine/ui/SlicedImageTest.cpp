@@ -24,11 +24,7 @@ using engine::Picture;
 using engine::PixelRect;
 using engine::Rect;
 
-std::shared_ptr<const Picture> SolidPicture(int width, int height) {
-    return std::make_shared<const Picture>(
-        width, height,
-        std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 255));
-}
+using uitest::SolidPicture;
 
 float TotalArea(const DrawList& list) {
     float area = 0.0f;

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"
+#include "engine/pictures/Picture.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -45,6 +49,13 @@ inline ::testing::AssertionResult Near(const engine::Rect& actual, const engine:
     return ::testing::AssertionFailure()
            << "got rect at " << Show(actual.min()) << " size " << Show(actual.size())
            << ", expected at " << Show(expected.min()) << " size " << Show(expected.size());
+}
+
+// An opaque white picture of the given size.
+inline std::shared_ptr<const engine::Picture> SolidPicture(int width = 2, int height = 2) {
+    return std::make_shared<const engine::Picture>(
+        width, height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 255));
 }
 
 // An Engine with helpers that build UI: rectangles are placed from their parent's bottom-left
