@@ -35,6 +35,16 @@ std::optional<engine::Picture> Decode(const std::string& body) {
         std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
 }
 
+// The server answers such a request before taking its body and hangs up, so the client may fail
+// while it is still sending the body.
+void ExpectRefusedBeforeTheBody(const httplib::Result& reply, int status) {
+    if (reply) {
+        EXPECT_EQ(reply->status, status);
+    } else {
+        EXPECT_EQ(reply.error(), httplib::Error::Write) << reply.error();
+    }
+}
+
 // A demo server on a free port of a fresh database, with a password of the test's choosing.
 class DemoServerTest : public ::testing::Test {
 protected:
@@ -196,8 +206,7 @@ TEST_F(DemoServerTest, OversizedAndUnboundedRequestsAreRefused) {
     GameClient game(server.Port());
     const std::string huge = GameClient::SignInBody(kDemoEmail, std::string(1 << 20, 'x'));
     const httplib::Result big = game.Http().Post("/api/Account/SignIn", huge, "application/json");
-    ASSERT_TRUE(big);
-    EXPECT_EQ(big->status, 413);
+    ExpectRefusedBeforeTheBody(big, 413);
 
     httplib::Client chunked("127.0.0.1", server.Port());
     const httplib::Result streamed = chunked.Post(
@@ -208,8 +217,7 @@ TEST_F(DemoServerTest, OversizedAndUnboundedRequestsAreRefused) {
             return true;
         },
         "application/json");
-    ASSERT_TRUE(streamed);
-    EXPECT_EQ(streamed->status, 411);
+    ExpectRefusedBeforeTheBody(streamed, 411);
 
     httplib::Headers many;
     for (int i = 0; i < 100; ++i) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -45,6 +46,10 @@ ProcessResult RunBackOffice(const std::vector<std::string>& args, const std::str
 
 ServerProcess::ServerProcess(const std::vector<std::string>& serveArgs,
                              const std::vector<std::string>& env) {
+    // The server may answer a request early and hang up while the test's HTTP client, which
+    // writes with plain send(), is still sending the body; that must fail the request, not end
+    // the test process.
+    signal(SIGPIPE, SIG_IGN);
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0) {
         throw std::runtime_error("no pipe");
