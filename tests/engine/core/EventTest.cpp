@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -32,15 +33,24 @@ TEST_F(EventTest, ConfiguredListenersRunFirstAndRemoveAllKeepsThem) {
 }
 
 TEST_F(EventTest, ConfiguredListenerOfADestroyedTargetIsSkipped) {
-    Target* t = engine.CreateObject("t").AddComponent<Target>();
+    // The calls land outside the targets: a call made on a dead one would still be seen here
+    // without reading its freed memory.
+    static std::vector<std::string> calls;
+    calls.clear();
+    Target* doomed = engine.CreateObject("doomed").AddComponent<Target>();
+    Target* kept = engine.CreateObject("kept").AddComponent<Target>();
     engine::Event<int> e;
-    e.AddConfiguredCall(engine::Ref<Target>(t), [](Target& target, int v) { target.Take(v * 10); });
+    e.AddConfiguredCall(engine::Ref<Target>(doomed),
+                        [](Target&, int v) { calls.push_back("doomed:" + std::to_string(v)); });
+    e.AddConfiguredCall(engine::Ref<Target>(kept),
+                        [](Target&, int v) { calls.push_back("kept:" + std::to_string(v)); });
     e.Invoke(1);
-    EXPECT_THAT(t->got, ElementsAre(10));
-    engine.Destroy(&t->object());
+    EXPECT_THAT(calls, ElementsAre("doomed:1", "kept:1"));
+    engine.Destroy(&doomed->object());
     Step();
-    e.Invoke(2);  // must not touch the dead target
-    SUCCEED();
+    calls.clear();
+    e.Invoke(2);
+    EXPECT_THAT(calls, ElementsAre("kept:2"));
 }
 
 TEST(EventFiring, ListenerAddedWhileFiringWaitsForTheNextInvoke) {
