@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,16 +228,62 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
     EXPECT_EQ(journal->back(), "c:OnDisable");
 }
 
+// Counts its calls and from call `ownUpdates` (`ownLateUpdates`) on passes them to the base
+// versions, which is all a component that does not override them ever runs: that call must be
+// its last. A limit of 0 never passes them on.
+struct HandsOverToBase : Component {
+    HandsOverToBase(int ownUpdates, int ownLateUpdates)
+        : ownUpdates(ownUpdates), ownLateUpdates(ownLateUpdates) {}
+    int updates = 0;
+    int lateUpdates = 0;
+
+protected:
+    void Update() override {
+        if (++updates == ownUpdates) {
+            Component::Update();
+        }
+    }
+    void LateUpdate() override {
+        if (++lateUpdates == ownLateUpdates) {
+            Component::LateUpdate();
+        }
+    }
+
+private:
+    int ownUpdates;
+    int ownLateUpdates;
+};
+
 TEST_F(LifecycleTest, OnlyComponentsThatOverrideUpdateAreScheduled) {
-    struct Plain : Component {};
+    const struct {
+        const char* name;
+        int ownUpdates;
+        int ownLateUpdates;
+        int expectedUpdates;
+        int expectedLateUpdates;
+    } cases[] = {
+        {"overrides neither", 1, 1, 1, 1},     {"overrides LateUpdate only", 1, 0, 1, 5},
+        {"overrides Update only", 0, 1, 5, 1}, {"stops overriding after three frames", 3, 3, 3, 3},
+        {"overrides both", 0, 0, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& o = engine.CreateObject(c.name);
+        auto* component = o.AddComponent<HandsOverToBase>(c.ownUpdates, c.ownLateUpdates);
+        Step(5);
+        EXPECT_EQ(component->updates, c.expectedUpdates);
+        EXPECT_EQ(component->lateUpdates, c.expectedLateUpdates);
+        engine.Destroy(&o);
+        Step();
+    }
+
     struct Derived : Recorder {
         using Recorder::Recorder;
     };
-    Object& o = engine.CreateObject("o");
-    o.AddComponent<Plain>();
-    Derived* d = o.AddComponent<Derived>(journal, "d");
+    Derived* d = engine.CreateObject("derived").AddComponent<Derived>(journal, "d");
     Step(2);
-    EXPECT_EQ(d->updates, 2);  // inherited override counts
+    EXPECT_EQ(d->updates, 2);  // inherited overrides count
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "d:LateUpdate"), 2);
 }
 
 }  // namespace
