@@ -35,7 +35,8 @@ struct Seen {
 
 // A stand-in for the back office on 127.0.0.1 whose replies each test scripts: the menu replies
 // in order (the last one repeats), and per image name the picture replies in order. Unknown
-// pictures get 404. Pictures can be held back until Release().
+// pictures get 404. Pictures can be held back until Release(), and a test can wait until the
+// replies have gone out.
 class FakeService {
 public:
     FakeService() {
@@ -53,6 +54,15 @@ public:
                 --waiting;
                 Answer(req, res, pictureReplies[name], pictureServed[name]);
             });
+        // The logger runs once a reply is written out: from then on it sits in the client's
+        // socket, whenever the client reads it.
+        server.http.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            if (req.path == "/api/Images/GetImage") {
+                std::lock_guard lock(mutex);
+                ++picturesSent;
+                sent.notify_all();
+            }
+        });
         server.Start();
     }
     ~FakeService() { Release(); }
@@ -89,6 +99,12 @@ public:
     int Waiting() const {
         std::lock_guard lock(mutex);
         return waiting;
+    }
+
+    // Blocks until `count` picture replies in all have been written out, at most a minute.
+    bool AwaitPicturesSent(int count) {
+        std::unique_lock lock(mutex);
+        return sent.wait_for(lock, std::chrono::minutes(1), [&] { return picturesSent >= count; });
     }
 
     std::vector<Seen> Requests(const std::string& path) const {
@@ -130,12 +146,14 @@ private:
 
     mutable std::mutex mutex;
     std::condition_variable released;
+    std::condition_variable sent;
     std::vector<Reply> menuReplies;
     int menuServed = 0;
     std::map<std::string, std::vector<Reply>> pictureReplies;
     std::map<std::string, int> pictureServed;
     std::map<std::string, bool> held;
     int waiting = 0;
+    int picturesSent = 0;
     std::vector<Seen> seen;
     nettest::LocalServer server;
 };

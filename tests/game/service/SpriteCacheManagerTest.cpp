@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/files/Files.h"
+#include "engine/net/HttpService.h"
 #include "engine/pictures/PictureCodec.h"
 #include "engine/util/Log.h"
 #include "game/service/FakeService.h"
@@ -284,11 +284,15 @@ TEST_F(SpriteCacheManagerTest, DownloadsArrivingTogetherAreDecodedInSeparateFram
     }
     ASSERT_TRUE(run.StepUntil([&] { return service.Waiting() == 4; }, 3000));
     service.Release();
-    // Every reply is in the socket buffers before the next frame takes them in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // No frame runs until every reply is on its way, so the next frame takes them all in.
+    ASSERT_TRUE(service.AwaitPicturesSent(4));
+    const auto& http = run.engine.Service<engine::HttpService>();
     int answered = 0;
     for (int frame = 0; frame < 50 && answered < 4; ++frame) {
         run.Step(1);
+        if (frame == 0) {
+            ASSERT_EQ(http.InFlightCount(), 0u) << "the four replies did not arrive together";
+        }
         const int now = static_cast<int>(
             std::count_if(answers.begin(), answers.end(), [](const auto& a) { return a->came; }));
         EXPECT_LE(now - answered, 1) << "two pictures decoded in frame " << frame;
@@ -298,17 +302,30 @@ TEST_F(SpriteCacheManagerTest, DownloadsArrivingTogetherAreDecodedInSeparateFram
 }
 
 TEST_F(SpriteCacheManagerTest, AtMostFourPicturesAreFetchedAtATime) {
+    // Every frame notes how many requests the client has in flight once its transfers moved.
+    const auto& http = run.engine.Service<engine::HttpService>();
+    std::size_t inFlight = 0;
+    std::size_t mostInFlight = 0;
+    run.engine.AddFrameHook(engine::FramePhase::Render, [&] {
+        inFlight = http.InFlightCount();
+        mostInFlight = std::max(mostInFlight, inFlight);
+    });
     std::vector<std::shared_ptr<Answer>> answers;
     for (const std::string name : {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"}) {
         service.SetPictureReplies(name, {{200, PngBytes(2, 2), "image/png"}});
         service.Hold(name);
         answers.push_back(Request(name));
     }
-    ASSERT_TRUE(run.StepUntil([&] { return service.Waiting() == 4; }, 3000));
-    run.StepUntil([] { return false; }, 30, std::chrono::milliseconds(5));
+    ASSERT_TRUE(run.StepUntil([&] { return service.Waiting() >= 4; }, 3000));
+    // While the four are held, frames go by and no fifth request starts.
+    for (int frame = 0; frame < 30; ++frame) {
+        run.Step(1);
+        ASSERT_EQ(inFlight, 4u) << "frame " << frame;
+    }
     EXPECT_EQ(service.Waiting(), 4);
     service.Release();
     ASSERT_TRUE(StepUntilAnswered(answers));
+    EXPECT_EQ(mostInFlight, 4u);
     EXPECT_EQ(service.PictureRequests(), 6);
     for (const auto& answer : answers) {
         EXPECT_NE(answer->sprite, nullptr);
