@@ -14,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/service/MenuGetter.h"
 #include "game/service/ResturantLoginManager.h"
 #include "support/EngineFixture.h"
@@ -48,13 +49,31 @@ protected:
         ADD_FAILURE() << "no answer to the sign-in";
     }
 
-    bool ButtonsUsable(bool usable) const {
-        return manager->loginButton->interactable() == usable &&
-               manager->defaultLoginButton->interactable() == usable &&
-               manager->ukrainianDefaultLoginButton->interactable() == usable;
+    // The three buttons that start a sign-in, greyed out together while one runs.
+    bool ButtonsUsable(bool usable) {
+        for (const char* name : {"SignInButton", "DefaultAccountButton", "DemoAccountButton"}) {
+            engine::Object* control = screentest::FindControl(engine, name);
+            if (control == nullptr ||
+                control->GetComponent<engine::Button>()->interactable() != usable) {
+                return false;
+            }
+        }
+        return true;
     }
 
-    std::string Failure() const { return manager->loginFailedText->text; }
+    std::string Failure() {
+        engine::Object* label = screentest::FindControl(engine, "Failure");
+        return label != nullptr ? label->GetComponent<engine::Text>()->text : "<no label>";
+    }
+
+    // Clicks a field and types into it, as a player does.
+    void TypeInto(const char* field, const std::string& text) {
+        screentest::ClickControl(engine, field);
+        screentest::Type(engine, text);
+        ASSERT_EQ(
+            screentest::FindControl(engine, field)->GetComponent<engine::InputField>()->text(),
+            text);
+    }
 
     testsupport::TempDir folder;
     std::optional<backofficetest::ServerProcess> backOffice;
@@ -65,12 +84,12 @@ protected:
 TEST_F(SignInSceneTest, APresetSignsInWhileTheButtonsAreGreyedThenOpensTheLanguageChoice) {
     ASSERT_TRUE(ButtonsUsable(true));
     EXPECT_EQ(Failure(), "");
-    manager->LoginWithDefault();
+    screentest::ClickControl(engine, "DefaultAccountButton");
     EXPECT_FALSE(manager->canLogin());
     EXPECT_TRUE(ButtonsUsable(false));
-    // A second press while the attempt runs starts nothing.
-    manager->LoginWithDefaultUkrainian();
-    manager->TryLogin();
+    // Pressing again while the attempt runs starts nothing.
+    screentest::ClickControl(engine, "DemoAccountButton");
+    screentest::ClickControl(engine, "SignInButton");
     EXPECT_EQ(manager->RunningTaskCount(), 1u);
     AwaitAnswer();
     Step();
@@ -78,9 +97,9 @@ TEST_F(SignInSceneTest, APresetSignsInWhileTheButtonsAreGreyedThenOpensTheLangua
 }
 
 TEST_F(SignInSceneTest, AWrongPasswordSaysSoAndLetsThePlayerTryAgain) {
-    manager->loginTextField->SetText("demo@menu-trainer.local");
-    manager->loginPasswordField->SetText("not the password");
-    manager->TryLogin();
+    TypeInto("Email", "demo@menu-trainer.local");
+    TypeInto("Password", "not the password");
+    screentest::ClickControl(engine, "SignInButton");
     EXPECT_TRUE(ButtonsUsable(false));
     AwaitAnswer();
     EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
@@ -92,7 +111,7 @@ TEST_F(SignInSceneTest, AWrongPasswordSaysSoAndLetsThePlayerTryAgain) {
 
 TEST_F(SignInSceneTest, AnUnreachableServiceIsANetworkProblem) {
     backOffice->Stop();
-    manager->LoginWithDefault();
+    screentest::ClickControl(engine, "DefaultAccountButton");
     AwaitAnswer();
     EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
     EXPECT_EQ(Failure(), "Network connection problem :(");
