@@ -65,6 +65,19 @@ void WaitForStop(const sigset_t& signals, const std::atomic<bool>& serverEnded) 
 
 }  // namespace
 
+std::optional<ServerSettings> ServerSettingsFromEnvironment() {
+    ServerSettings settings;
+    const std::optional<std::int64_t> idle =
+        TimeoutSetting("MENU_BACKOFFICE_IDLE_TIMEOUT", settings.sessions.idleTimeoutSeconds);
+    const std::optional<std::int64_t> lifetime = TimeoutSetting(
+        "MENU_BACKOFFICE_SESSION_LIFETIME", settings.sessions.absoluteTimeoutSeconds);
+    if (!idle || !lifetime) {
+        return std::nullopt;
+    }
+    settings.sessions = {*idle, *lifetime};
+    return settings;
+}
+
 int RunServe(const CommandLine& options) {
     if (options.demo && !IsLoopbackAddress(options.bind)) {
         std::fprintf(stderr,
@@ -73,15 +86,10 @@ int RunServe(const CommandLine& options) {
                      options.bind.c_str());
         return 2;
     }
-    ServerSettings settings;
-    const std::optional<std::int64_t> idle =
-        TimeoutSetting("MENU_BACKOFFICE_IDLE_TIMEOUT", settings.sessions.idleTimeoutSeconds);
-    const std::optional<std::int64_t> lifetime = TimeoutSetting(
-        "MENU_BACKOFFICE_SESSION_LIFETIME", settings.sessions.absoluteTimeoutSeconds);
-    if (!idle || !lifetime) {
+    const std::optional<ServerSettings> settings = ServerSettingsFromEnvironment();
+    if (!settings) {
         return 2;
     }
-    settings.sessions = {*idle, *lifetime};
 
     const sigset_t stopSignals = BlockStopSignals();
     try {
@@ -98,7 +106,7 @@ int RunServe(const CommandLine& options) {
                 return 1;
             }
         }
-        BackOfficeServer server(database, settings, SystemSeconds);
+        BackOfficeServer server(database, *settings, SystemSeconds);
         const int port = server.Bind(options.bind, options.port);
         if (port < 0) {
             return 1;

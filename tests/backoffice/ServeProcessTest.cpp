@@ -2,11 +2,9 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -287,18 +285,18 @@ TEST_F(DemoServerTest, DemoIsSeededOnceOnly) {
     EXPECT_EQ(GameClient(again.Port()).SignIn(kDemoEmail, "another-password")->status, 401);
 }
 
-TEST(ServeProcess, SessionsExpireWhenIdle) {
+// How sessions expire is tested in-process on a moved clock; here, that the process serves
+// with the timeouts of its environment.
+TEST(ServeProcess, SessionTimeoutsComeFromTheEnvironment) {
     testsupport::TempDir folder;
     ServerProcess server({"--db", (folder.path / "db").string(), "--port", "0", "--demo"},
-                         {"MENU_BACKOFFICE_IDLE_TIMEOUT=2"});
+                         {"MENU_BACKOFFICE_IDLE_TIMEOUT=2", "MENU_BACKOFFICE_SESSION_LIFETIME=77"});
     ASSERT_TRUE(server.Ready()) << server.Stderr();
     GameClient game(server.Port());
-    ASSERT_EQ(game.SignIn(kDemoEmail, "demo")->status, 200);
-    EXPECT_EQ(game.GetMenu()->status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-    EXPECT_EQ(game.GetMenu()->status, 460);
-    EXPECT_EQ(game.GetImage("coffee.png", 10, 10)->status, 460);
-    ASSERT_EQ(game.SignIn(kDemoEmail, "demo")->status, 200);
+    const httplib::Result signIn = game.SignIn(kDemoEmail, "demo");
+    ASSERT_EQ(signIn->status, 200);
+    EXPECT_NE(signIn->get_header_value("Set-Cookie").find("; Max-Age=77;"), std::string::npos)
+        << signIn->get_header_value("Set-Cookie");
     EXPECT_EQ(game.GetMenu()->status, 200);
 }
 
