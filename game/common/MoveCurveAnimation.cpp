@@ -27,10 +27,10 @@ void MoveCurveAnimation::ComputePosData() {
 }
 
 void MoveCurveAnimation::Start() {
-    if (flipX) {
-        if (const std::optional<bool> flip = SpriteFlipX()) {
-            intialFlip = *flip;
-        }
+    spriteRend =
+        engine::Ref<engine::SpriteRenderer>(object().GetComponent<engine::SpriteRenderer>());
+    if (flipX && spriteRend) {
+        intialFlip = spriteRend->flipX;
     }
     ComputePosData();
     startTime += Clock();
@@ -44,7 +44,9 @@ void MoveCurveAnimation::LateUpdate() {
     }
     const float e = curve.Evaluate(t);
     if (flipX && e != previousEvalulation) {
-        SetSpriteFlipX(e > previousEvalulation ? intialFlip : !intialFlip);
+        if (engine::SpriteRenderer* sprite = spriteRend.Get()) {
+            sprite->flipX = e > previousEvalulation ? intialFlip : !intialFlip;
+        }
     }
     const glm::vec3 p(startPos.x + (tPos.x - startPos.x) * e,
                       startPos.y + (tPos.y - startPos.y) * e, tPos.z);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/util/AnimationCurve.h"
 
 // Slides its object from where it stood to `targetPos` along `curve`, as a pure function of the
@@ -26,7 +26,8 @@ public:
     bool unscaledTime = false;
     // Configured as a delay in seconds; from the first activation on it holds the absolute start.
     float startTime = 0.0f;
-    // Turn the sprite to face the way it slides.
+    // Turn the object's sprite to face the way it slides: as it stood at the first activation
+    // while the slide goes up the curve, mirrored while it comes back.
     bool flipX = false;
     // Switch off after the slide, landing exactly on its end.
     bool disableOnEnd = false;
@@ -41,16 +42,13 @@ protected:
     // Late, so it wins over anything else that moved the object this frame.
     void LateUpdate() override;
 
-    // The sprite's horizontal flip, nullopt when the object has no sprite. There is no sprite
-    // renderer yet, so by default there is none and flipX has nothing to turn.
-    virtual std::optional<bool> SpriteFlipX() const { return std::nullopt; }
-    virtual void SetSpriteFlipX(bool /*flipped*/) {}
-
 private:
     float Clock() const;
     glm::vec3 CurrentPos() const;
     void ComputePosData();
 
+    // The sprite renderer on the object at its first activation, if any.
+    engine::Ref<engine::SpriteRenderer> spriteRend;
     glm::vec3 startPos{0.0f};
     glm::vec3 tPos{0.0f};
     bool intialFlip = false;

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/util/AnimationCurve.h"
 #include "support/EngineFixture.h"
 #include "support/PlacementExpect.h"
@@ -213,40 +214,54 @@ TEST_F(MoveCurveAnimationTest, WinsOverAnUpdateThatMovedTheObject) {
 
 // ---- Sprite facing ----
 
-// A slide whose object has a sprite: records the flips it is given.
-class FlippingSlide : public MoveCurveAnimation {
-public:
-    bool spriteFlip = false;
-    int flipCalls = 0;
-
-protected:
-    std::optional<bool> SpriteFlipX() const override { return spriteFlip; }
-    void SetSpriteFlipX(bool flipped) override {
-        spriteFlip = flipped;
-        ++flipCalls;
-    }
-};
-
-TEST_F(MoveCurveAnimationTest, FlipXFacesTheWayTheSlideGoes) {
-    for (const bool initial : {false, true}) {
-        SCOPED_TRACE(initial ? "starts flipped" : "starts unflipped");
+TEST_F(MoveCurveAnimationTest, FlipXFacesTheObjectsSpriteTheWayTheSlideGoes) {
+    const struct {
+        const char* name;
+        bool flipX;
+        bool initial;
+        // The sprite's flip on the way out and on the way back.
+        bool out;
+        bool back;
+    } cases[] = {
+        {"starts unflipped", true, false, false, true},
+        {"starts flipped", true, true, true, false},
+        {"flipX off leaves the sprite alone", false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         engine::Object& walker = engine.CreateObject("walker");
-        auto* slide = walker.AddComponent<FlippingSlide>();
-        slide->targetPos = {10, 0};
-        slide->time = 1.0f;
-        slide->startTime = 0.5f;
-        slide->flipX = true;
-        slide->spriteFlip = initial;
+        auto* sprite = walker.AddComponent<engine::SpriteRenderer>();
+        sprite->flipX = c.initial;
+        MoveCurveAnimation& slide = AddSlide(walker, {10, 0}, 1.0f);
+        slide.startTime = 0.5f;
+        slide.flipX = c.flipX;
         // Out to the target and back.
-        slide->curve = AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
-        Step(25);
-        EXPECT_EQ(slide->flipCalls, 0) << "standing still during the delay";
+        slide.curve = AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+        Step();
+        // Turned by hand after the first activation: standing still, the slide does not turn it
+        // back, and once moving it follows the flip it saw at its start.
+        sprite->flipX = !c.initial;
+        Step(24);
+        EXPECT_EQ(sprite->flipX, !c.initial) << "standing still during the delay";
         Step(30);  // 0.4 into the slide: on the way out
-        EXPECT_EQ(slide->spriteFlip, initial);
+        EXPECT_GT(walker.transform.position().x, 1.0f);
+        EXPECT_EQ(sprite->flipX, c.flipX ? c.out : !c.initial);
         Step(30);  // 0.9 into it: on the way back
-        EXPECT_EQ(slide->spriteFlip, !initial);
+        EXPECT_EQ(sprite->flipX, c.flipX ? c.back : !c.initial);
         engine.Destroy(&walker);
+        Step();
     }
+}
+
+TEST_F(MoveCurveAnimationTest, FlipXWithoutASpriteStillSlides) {
+    MoveCurveAnimation& slide = AddSlide(node, {10, 0}, 1.0f);
+    slide.flipX = true;
+    slide.curve = AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+    Step(25);  // on the way out
+    const float out = node.transform.position().x;
+    EXPECT_GT(out, 1.0f);
+    Step(30);  // on the way back
+    EXPECT_LT(node.transform.position().x, out);
 }
 
 }  // namespace
