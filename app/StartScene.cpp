@@ -4,7 +4,8 @@
 
 namespace app {
 
-StartSceneChoice ChooseStartScene(const engine::Engine& engine, const std::string& requested) {
+StartSceneChoice ChooseStartScene(const engine::Engine& engine, const std::string& requested,
+                                  bool hostPresent) {
     if (!requested.empty()) {
         if (engine.HasScene(requested)) {
             return {requested, {}};
@@ -17,8 +18,9 @@ StartSceneChoice ChooseStartScene(const engine::Engine& engine, const std::strin
                 "start scene \"" + requested + "\" is not in the scene list (" +
                     (known.empty() ? std::string("the list is empty") : "known: " + known) + ")"};
     }
-    if (engine.HasScene(defaultStartScene)) {
-        return {defaultStartScene, {}};
+    const char* preferred = hostPresent ? hostStartScene : desktopStartScene;
+    if (engine.HasScene(preferred)) {
+        return {preferred, {}};
     }
     const auto names = engine.SceneNames();
     return {names.empty() ? std::string() : names.front(), {}};

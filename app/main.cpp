@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         MenuGetter::_apiURL = options.apiUrl;
     }
     content::RegisterContent(engine);
-    const app::StartSceneChoice start = app::ChooseStartScene(engine, options.startScene);
+    const app::StartSceneChoice start =
+        app::ChooseStartScene(engine, options.startScene, NativeAPI::HostPresent());
     if (!start.error.empty()) {
         std::fprintf(stderr, "menu-trainer: %s\n", start.error.c_str());
         return 2;

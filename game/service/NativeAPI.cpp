@@ -89,6 +89,10 @@ void NativeAPI::SetBridge(std::shared_ptr<engine::JavaBridge> bridge) {
     CurrentBridge() = bridge ? std::move(bridge) : std::make_shared<engine::NoHostBridge>();
 }
 
+bool NativeAPI::HostPresent() {
+    return dynamic_cast<const engine::NoHostBridge*>(CurrentBridge().get()) == nullptr;
+}
+
 void NativeAPI::SetJavaClass(const std::string& className) {
     javaClass = className.empty() ? MENU_TRAINER_HOST_CLASS : className;
 }

@@ -26,6 +26,8 @@ public:
     // Chosen once at start-up; null stands for the no-host bridge (the default). This is set-up,
     // not game state, so an engine start does not reset it.
     static void SetBridge(std::shared_ptr<engine::JavaBridge> bridge);
+    // Whether the game runs inside a host: a bridge other than the no-host one is set.
+    static bool HostPresent();
     // Replaces the build's host class (a Java binary name with dots); empty restores it.
     static void SetJavaClass(const std::string& className);
 

@@ -129,15 +129,47 @@ TEST(CommandLineTest, HostClassPathAndHostClassGoTogether) {
 TEST(StartSceneTest, RequestedSceneMustBeInTheList) {
     testsupport::TempDir dir;
     engine::Engine engine(engine::EngineConfig{dir.str(), 0});
-    EXPECT_EQ(app::ChooseStartScene(engine, "").scene, "");
-    EXPECT_NE(app::ChooseStartScene(engine, "NoSuchScene").error.find("NoSuchScene"),
-              std::string::npos);
-    engine.RegisterScene("LoadScene", [](engine::Engine&) {});
-    EXPECT_EQ(app::ChooseStartScene(engine, "").scene, "LoadScene");
-    engine.RegisterScene(app::defaultStartScene, [](engine::Engine&) {});
-    EXPECT_EQ(app::ChooseStartScene(engine, "").scene, app::defaultStartScene);
-    EXPECT_EQ(app::ChooseStartScene(engine, "LoadScene").scene, "LoadScene");
-    EXPECT_EQ(app::ChooseStartScene(engine, "LoadScene").error, "");
+    for (const bool host : {false, true}) {
+        EXPECT_EQ(app::ChooseStartScene(engine, "", host).scene, "");
+        EXPECT_NE(app::ChooseStartScene(engine, "NoSuchScene", host).error.find("NoSuchScene"),
+                  std::string::npos);
+    }
+}
+
+TEST(StartSceneTest, WithoutARequestARunWithAHostStartsUpAndOneWithoutSignsIn) {
+    const struct {
+        const char* name;
+        std::vector<std::string> scenes;
+        std::string requested;
+        bool host;
+        std::string expected;
+    } cases[] = {
+        {"desktop", {"LoadScene", "SignIn", "Startup"}, "", false, app::desktopStartScene},
+        {"host", {"LoadScene", "SignIn", "Startup"}, "", true, app::hostStartScene},
+        {"desktop, no sign-in scene: the first", {"LoadScene", "Startup"}, "", false, "LoadScene"},
+        {"host, no start-up scene: the first", {"LoadScene", "SignIn"}, "", true, "LoadScene"},
+        {"a request wins on the desktop",
+         {"LoadScene", "SignIn", "Startup"},
+         "LoadScene",
+         false,
+         "LoadScene"},
+        {"a request wins under a host",
+         {"LoadScene", "SignIn", "Startup"},
+         "SignIn",
+         true,
+         "SignIn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        engine::Engine engine(engine::EngineConfig{dir.str(), 0});
+        for (const std::string& scene : c.scenes) {
+            engine.RegisterScene(scene, [](engine::Engine&) {});
+        }
+        const app::StartSceneChoice choice = app::ChooseStartScene(engine, c.requested, c.host);
+        EXPECT_EQ(choice.scene, c.expected);
+        EXPECT_EQ(choice.error, "");
+    }
 }
 
 }  // namespace

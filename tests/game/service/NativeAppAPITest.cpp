@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "engine/host/NoHostBridge.h"
 #include "engine/util/Log.h"
 #include "game/service/NativeAPI.h"
 #include "game/service/RecordingBridge.h"
@@ -24,6 +26,18 @@ TEST(NativeAppAPI, FailureThatEscapesTheRawBridgeGivesTheDefaultsWithoutALogLine
     EXPECT_EQ(NativeAppAPI::getLanguage(), "en");
     EXPECT_EQ(NativeAppAPI::getAPIUrl(), NativeAppAPI::defaultURL);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(NativeAPI, AHostIsPresentWhileABridgeOtherThanTheNoHostOneIsSet) {
+    EXPECT_FALSE(NativeAPI::HostPresent());
+    {
+        testsupport::RecordingHost host;
+        EXPECT_TRUE(NativeAPI::HostPresent());
+    }
+    EXPECT_FALSE(NativeAPI::HostPresent());
+    NativeAPI::SetBridge(std::make_shared<engine::NoHostBridge>());
+    EXPECT_FALSE(NativeAPI::HostPresent());
+    NativeAPI::SetBridge(nullptr);
 }
 
 TEST(NativeAppAPI, DefaultUrlIsAnAbsoluteAddressEndingInSlash) {
