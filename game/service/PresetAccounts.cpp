@@ -23,7 +23,7 @@ void Fail(const std::string& why) {
 std::optional<PresetAccounts::Pair> PresetAccounts::Load() {
     std::ifstream in(file);
     if (!in) {
-        Fail("cannot be read");
+        Fail("cannot be read, so this build has no preset accounts");
         return std::nullopt;
     }
     std::map<std::string, std::string, std::less<>> values;

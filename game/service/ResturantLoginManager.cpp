@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/LocalizationManager.h"
 #include "game/menus/LevelLoader.h"
 #include "game/service/GameSetup.h"
 #include "game/service/MenuGetter.h"
@@ -34,24 +35,25 @@ void ResturantLoginManager::TryLogin() {
 }
 
 void ResturantLoginManager::LoginWithDefault() {
-    if (!_canLogin) {
-        return;
-    }
-    if (const auto accounts = PresetAccounts::Load()) {
-        Login(accounts->defaultAccount.email, accounts->defaultAccount.password);
-    } else {
-        ShowFailure(wrongCredentialsText);
-    }
+    LoginWithPreset(&PresetAccounts::Pair::defaultAccount);
 }
 
 void ResturantLoginManager::LoginWithDefaultUkrainian() {
+    LoginWithPreset(&PresetAccounts::Pair::demoAccount);
+}
+
+void ResturantLoginManager::LoginWithPreset(
+    PresetAccounts::Account PresetAccounts::Pair::*account) {
     if (!_canLogin) {
         return;
     }
     if (const auto accounts = PresetAccounts::Load()) {
-        Login(accounts->demoAccount.email, accounts->demoAccount.password);
+        const PresetAccounts::Account& chosen = (*accounts).*account;
+        Login(chosen.email, chosen.password);
     } else {
-        ShowFailure(wrongCredentialsText);
+        // Load has logged why; the player learns that the build has none, not that a password
+        // is wrong.
+        ShowFailure(LocalizationManager::GetLocalizedString(noPresetAccountsKey));
     }
 }
 
@@ -81,7 +83,7 @@ void ResturantLoginManager::HideGame() {
     NativeAppAPI::showHostMainWindow();
 }
 
-void ResturantLoginManager::ShowFailure(const char* text) {
+void ResturantLoginManager::ShowFailure(const std::string& text) {
     if (engine::Text* label = loginFailedText.Get()) {
         label->text = text;
     }

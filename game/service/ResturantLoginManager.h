@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/service/PresetAccounts.h"
 
 namespace engine {
 class Button;
@@ -17,6 +18,8 @@ class ResturantLoginManager : public engine::Component {
 public:
     static constexpr const char* wrongCredentialsText = "Password or email not correct :(";
     static constexpr const char* networkProblemText = "Network connection problem :(";
+    // The language packages' text for a preset button of a build without preset accounts.
+    static constexpr const char* noPresetAccountsKey = "signInNoPresets";
 
     engine::Ref<engine::InputField> loginTextField;
     engine::Ref<engine::InputField> loginPasswordField;
@@ -40,7 +43,8 @@ protected:
     void Start() override;
 
 private:
-    void ShowFailure(const char* text);
+    void LoginWithPreset(PresetAccounts::Account PresetAccounts::Pair::*account);
+    void ShowFailure(const std::string& text);
 
     bool _canLogin = true;
 };

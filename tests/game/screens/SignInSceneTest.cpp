@@ -14,8 +14,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "game/localisation/LocalizationManager.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/service/MenuGetter.h"
+#include "game/service/PresetAccounts.h"
 #include "game/service/ResturantLoginManager.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -116,6 +118,37 @@ TEST_F(SignInSceneTest, AnUnreachableServiceIsANetworkProblem) {
     EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
     EXPECT_EQ(Failure(), "Network connection problem :(");
     EXPECT_TRUE(ButtonsUsable(true));
+}
+
+TEST_F(SignInSceneTest, WithoutPresetAccountsThePresetButtonsSaySoInThePlayersLanguage) {
+    struct PresetsFile {
+        std::string shipped = PresetAccounts::file;
+        ~PresetsFile() { PresetAccounts::file = shipped; }
+    } restore;
+    PresetAccounts::file = (folder.path / "no-such-presets").string();
+    const struct {
+        const char* language;
+        const char* button;
+    } cases[] = {
+        {"English", "DefaultAccountButton"},
+        {"English", "DemoAccountButton"},
+        {"Ukrainian", "DefaultAccountButton"},
+        {"Ukrainian", "DemoAccountButton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ", " + c.button);
+        LocalizationManager::SetLanguagePackage(
+            LocalizationManager::GetLanguagePackage(c.language));
+        log.Clear();
+        screentest::ClickControl(engine, c.button);
+        const auto& said = LocalizationManager::currentPackage->words.at(
+            ResturantLoginManager::noPresetAccountsKey);
+        EXPECT_EQ(Failure(), said.at(0));
+        EXPECT_NE(Failure(), ResturantLoginManager::wrongCredentialsText);
+        EXPECT_TRUE(log.ContainsError("this build has no preset accounts"));
+        EXPECT_EQ(manager->RunningTaskCount(), 0u) << "no sign-in without an account";
+        EXPECT_TRUE(ButtonsUsable(true));
+    }
 }
 
 }  // namespace
