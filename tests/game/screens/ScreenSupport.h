@@ -57,6 +57,17 @@ inline engine::Object* FindControl(engine::Engine& engine, std::string_view name
     return found;
 }
 
+// The component T of the shown control `name`; null, with a test failure, when either is missing.
+template <class T>
+T* ControlComponent(engine::Engine& engine, std::string_view name) {
+    engine::Object* control = FindControl(engine, name);
+    T* component = control != nullptr ? control->GetComponent<T>() : nullptr;
+    if (control != nullptr && component == nullptr) {
+        ADD_FAILURE() << "control \"" << name << "\" lacks the component looked for";
+    }
+    return component;
+}
+
 // The centre of a UI object in screen pixels, (0, 0) at the bottom left. The screens are on
 // overlay canvases, whose world x and y are screen pixels.
 inline glm::vec2 ScreenCentre(engine::Object& o) {

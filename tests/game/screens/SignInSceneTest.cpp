@@ -54,9 +54,8 @@ protected:
     // The three buttons that start a sign-in, greyed out together while one runs.
     bool ButtonsUsable(bool usable) {
         for (const char* name : {"SignInButton", "DefaultAccountButton", "DemoAccountButton"}) {
-            engine::Object* control = screentest::FindControl(engine, name);
-            if (control == nullptr ||
-                control->GetComponent<engine::Button>()->interactable() != usable) {
+            const auto* button = screentest::ControlComponent<engine::Button>(engine, name);
+            if (button == nullptr || button->interactable() != usable) {
                 return false;
             }
         }
@@ -64,17 +63,17 @@ protected:
     }
 
     std::string Failure() {
-        engine::Object* label = screentest::FindControl(engine, "Failure");
-        return label != nullptr ? label->GetComponent<engine::Text>()->text : "<no label>";
+        const auto* label = screentest::ControlComponent<engine::Text>(engine, "Failure");
+        return label != nullptr ? label->text : "<no label>";
     }
 
     // Clicks a field and types into it, as a player does.
     void TypeInto(const char* field, const std::string& text) {
         screentest::ClickControl(engine, field);
         screentest::Type(engine, text);
-        ASSERT_EQ(
-            screentest::FindControl(engine, field)->GetComponent<engine::InputField>()->text(),
-            text);
+        const auto* input = screentest::ControlComponent<engine::InputField>(engine, field);
+        ASSERT_NE(input, nullptr);
+        ASSERT_EQ(input->text(), text);
     }
 
     testsupport::TempDir folder;
