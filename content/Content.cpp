@@ -2,14 +2,14 @@
 
 #include "content/ComponentTypes.h"
 #include "content/scenes/Scenes.h"
-#include "content/templates/Templates.h"
+#include "engine/documents/Documents.h"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
     RegisterComponentTypes();
-    RegisterTemplates(engine);
     RegisterScenes(engine);
+    engine::documents::RegisterAll(engine);
 }
 
 }  // namespace content
