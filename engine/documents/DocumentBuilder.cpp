@@ -97,8 +97,10 @@ private:
         for (const ComponentPlan& component : node.components) {
             Apply(component, static_cast<Component*>(component.type->add(o)), o);
         }
+        Object& parent = InInstance(o, node.childrenUnder, node.templatePath,
+                                    Pointer(node.where, "childrenUnder"));
         for (const NodePlan& child : node.children) {
-            Make(child, &o);
+            Make(child, &parent);
         }
         for (const OverridePlan& change : node.overrides) {
             Override(change, o, node.templatePath);
@@ -163,12 +165,19 @@ private:
         }
     }
 
-    void Override(const OverridePlan& change, Object& instance, const std::string& templatePath) {
-        Object* o = FindByPath(change.objectPath, instance, {});
+    // An object inside a template instance, by a path relative to the instance's root.
+    Object& InInstance(Object& instance, const std::string& path, const std::string& templatePath,
+                       const std::string& where) {
+        Object* o = FindByPath(path, instance, {});
         if (o == nullptr) {
-            fault(change.where, "no object at \"" + change.objectPath + "\" in the instance of \"" +
-                                    templatePath + "\"");
+            fault(where,
+                  "no object at \"" + path + "\" in the instance of \"" + templatePath + "\"");
         }
+        return *o;
+    }
+
+    void Override(const OverridePlan& change, Object& instance, const std::string& templatePath) {
+        Object* o = &InInstance(instance, change.objectPath, templatePath, change.where);
         if (change.name) {
             o->name = *change.name;
         }

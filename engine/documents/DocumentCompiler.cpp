@@ -105,7 +105,7 @@ private:
         }
         Keys(json, where,
              {"name", "template", "active", "layer", "transform", "rect", "components", "children",
-              "overrides", "listeners"});
+              "childrenUnder", "overrides", "listeners"});
         NodePlan node;
         node.where = where;
         if (const Json* t = Find(json, "template")) {
@@ -146,6 +146,13 @@ private:
                     [&](const Json& c, const std::string& at) {
                         node.children.push_back(Node(c, at));
                     });
+        }
+        if (const Json* under = Find(json, "childrenUnder")) {
+            const std::string at = Pointer(where, "childrenUnder");
+            if (node.templatePath.empty()) {
+                fault(at, "only template instances put their children elsewhere");
+            }
+            node.childrenUnder = Text(*under, at, "an object path inside the instance");
         }
         if (const Json* overrides = Find(json, "overrides")) {
             const std::string at = Pointer(where, "overrides");

@@ -64,6 +64,8 @@ struct NodePlan {
     std::vector<ComponentPlan> components;
     std::vector<NodePlan> children;
     std::string templatePath;  // empty: a plain object
+    // Instances: where inside the instance the node's children go; "" is its root.
+    std::string childrenUnder;
     std::vector<OverridePlan> overrides;
     std::vector<ListenerPlan> listeners;
     std::string where;

@@ -136,6 +136,12 @@ const FaultCase faultCases[] = {
       {"scenes/Bad",
        Bad(R"({ "template": "Kit/Widget", "overrides": { "": { "Probe.count": 1 } } })")}},
      "assets/scenes/Bad.json: /objects/1/overrides/: no Probe on \"Widget\" to change"},
+    {"ChildrenUnderNoObject",
+     {{"templates/Kit/Widget", widget},
+      {"scenes/Bad",
+       Bad(R"({ "template": "Kit/Widget", "childrenUnder": "Slot", "children": [ { "name": "In" } ] })")}},
+     "assets/scenes/Bad.json: /objects/1/childrenUnder: no object at \"Slot\" in the instance of "
+     "\"Kit/Widget\""},
     {"TemplateRootIsAnInstance",
      {{"templates/Kit/Widget", widget},
       {"templates/Kit/Derived", R"({ "objects": [ { "template": "Kit/Widget" } ] })"},

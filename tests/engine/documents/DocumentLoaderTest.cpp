@@ -97,7 +97,9 @@ TEST_F(DocumentTest, OverridesReachIntoNestedInstancesAndLeaveTheTemplatesAlone)
                          "Label": { "Probe.label": "go", "Probe.tuning.inner.depth": 3,
                                     "Probe.tuning": { "gain": 2 }, "name": "Caption" } } },
         { "template": "Kit/Button", "name": "Stay",
-          "children": [ { "name": "Extra", "components": [ { "type": "Probe" } ] } ] } ] })");
+          "children": [ { "name": "Extra", "components": [ { "type": "Probe" } ] } ] },
+        { "template": "Kit/Button", "name": "Deep", "childrenUnder": "Label",
+          "children": [ { "name": "Tag" } ] } ] })");
     Open("Menu");
 
     Object& go = Found("Go");
@@ -114,6 +116,9 @@ TEST_F(DocumentTest, OverridesReachIntoNestedInstancesAndLeaveTheTemplatesAlone)
     EXPECT_EQ(ProbeOf(stay).count, 10);
     EXPECT_EQ(ProbeOf(Child(stay, "Label")).label, "from the button");
     EXPECT_EQ(stay.childCount(), 2u) << "children of an instance node are added to it";
+    Object& deep = Found("Deep");
+    EXPECT_EQ(deep.childCount(), 1u);
+    EXPECT_EQ(Child(Child(deep, "Label"), "Tag").name, "Tag") << "or where childrenUnder says";
 
     Object* button = engine.LoadTemplate("Kit/Button");
     ASSERT_NE(button, nullptr);
