@@ -7,7 +7,6 @@ class Engine;
 // One builder per scene of the scene list, each in a file of its own.
 namespace content {
 
-void BuildLanguageSelectScene(engine::Engine& engine);
 void BuildLoadScene(engine::Engine& engine);
 void BuildGameModeSelectionScene(engine::Engine& engine);
 
