@@ -7,7 +7,6 @@ class Engine;
 // One builder per scene of the scene list, each in a file of its own.
 namespace content {
 
-void BuildLoadScene(engine::Engine& engine);
 void BuildGameModeSelectionScene(engine::Engine& engine);
 
 }  // namespace content

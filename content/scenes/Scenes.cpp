@@ -7,7 +7,6 @@ namespace content {
 
 // The build's scene list. Each scene's builder is added here by the work that makes it.
 void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene("LoadScene", BuildLoadScene);
     engine.RegisterScene("GameModeSelection", BuildGameModeSelectionScene);
 }
 
