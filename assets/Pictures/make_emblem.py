@@ -34,7 +34,9 @@ def pixel(x, y):
              (band(d, -1.0, r * 0.70), ACCENT))
     alpha = min(1.0, sum(c for c, _ in parts))
     if alpha <= 0.0:
-        return (255, 255, 255, 0)  # clear white, so filtering never darkens the edge
+        # Clear in the rim's colour: filtering across the edge then blends the rim with nothing,
+        # with no light or dark halo whatever lies below.
+        return PRIMARY + (0,)
     rgb = [sum(c * colour[i] for c, colour in parts) / alpha for i in range(3)]
     return tuple(int(round(min(v, 255.0))) for v in rgb) + (int(round(alpha * 255.0)),)
 

@@ -82,9 +82,6 @@ struct ComponentTypeInfo {
     // The first component of this type (or derived from it) on an object.
     Component* (*find)(const Object&) = nullptr;
     bool (*is)(const Component&) = nullptr;
-
-    const MethodInfo* FindMethod(std::string_view methodName) const;
-    const EventInfo* FindEvent(std::string_view eventName) const;
 };
 
 // Declares the fields of S (a component or a plain struct inside one) for documents. Members

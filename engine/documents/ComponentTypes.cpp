@@ -17,28 +17,15 @@ Registry& TheRegistry() {
     return registry;
 }
 
-template <class Item>
-const Item* FindNamed(const std::vector<Item>& items, std::string_view name) {
-    for (const Item& item : items) {
-        if (item.name == name) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 const FieldInfo* FieldTable::Find(std::string_view name) const {
-    return FindNamed(fields, name);
-}
-
-const MethodInfo* ComponentTypeInfo::FindMethod(std::string_view methodName) const {
-    return FindNamed(methods, methodName);
-}
-
-const EventInfo* ComponentTypeInfo::FindEvent(std::string_view eventName) const {
-    return FindNamed(events, eventName);
+    for (const FieldInfo& field : fields) {
+        if (field.name == name) {
+            return &field;
+        }
+    }
+    return nullptr;
 }
 
 ComponentTypeInfo* ComponentTypes::Add(std::string name, std::type_index type) {

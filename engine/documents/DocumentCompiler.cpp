@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/detail/JsonValues.h"
@@ -345,6 +346,22 @@ private:
         AddField(path, *table, rest, value, where, chain, out);
     }
 
+    // "Type.name" of `json`: the type, and its member of that name among `members`.
+    template <class Item>
+    std::pair<const ComponentTypeInfo*, const Item*> Member(
+        const Json& json, const std::string& where, const char* shape,
+        std::vector<Item> ComponentTypeInfo::*members, const char* kind) const {
+        const auto [typeName, name] = SplitMember(Text(json, where, shape));
+        const ComponentTypeInfo& type = Type(typeName, where);
+        for (const Item& item : type.*members) {
+            if (item.name == name) {
+                return {&type, &item};
+            }
+        }
+        fault(where, typeName + " has no " + kind + " \"" + name +
+                         "\" (known: " + NamesOf(type.*members) + ")");
+    }
+
     ListenerPlan Listener(const Json& json, const std::string& where) {
         if (!json.is_object()) {
             fault(where, "a listener is an object with \"event\" and \"call\"");
@@ -358,23 +375,11 @@ private:
             fault(where,
                   "a listener needs \"event\": \"Type.event\" and \"call\": \"Type.Method\"");
         }
-        const std::string eventAt = Pointer(where, "event");
-        const auto [holderName, eventName] = SplitMember(Text(*event, eventAt, "\"Type.event\""));
-        plan.holderType = &Type(holderName, eventAt);
-        plan.event = plan.holderType->FindEvent(eventName);
-        if (plan.event == nullptr) {
-            fault(eventAt, holderName + " has no event \"" + eventName +
-                               "\" (events: " + NamesOf(plan.holderType->events) + ")");
-        }
-        const std::string callAt = Pointer(where, "call");
-        const auto [targetName, methodName] = SplitMember(Text(*call, callAt, "\"Type.Method\""));
-        plan.targetType = &Type(targetName, callAt);
-        plan.method = plan.targetType->FindMethod(methodName);
-        if (plan.method == nullptr) {
-            fault(callAt, targetName + " has no method \"" + methodName +
-                              "\" that documents may call (methods: " +
-                              NamesOf(plan.targetType->methods) + ")");
-        }
+        std::tie(plan.holderType, plan.event) = Member(
+            *event, Pointer(where, "event"), "\"Type.event\"", &ComponentTypeInfo::events, "event");
+        std::tie(plan.targetType, plan.method) =
+            Member(*call, Pointer(where, "call"), "\"Type.Method\"", &ComponentTypeInfo::methods,
+                   "method");
         plan.targetWhere = Pointer(where, "target");
         if (const Json* target = Find(json, "target")) {
             plan.targetPath = Text(*target, plan.targetWhere, "an object path");
@@ -384,7 +389,7 @@ private:
         const std::size_t count = args == nullptr ? 0 : args->is_array() ? args->size() : 1;
         if (count != (plan.method->takesArgument ? 1u : 0u) ||
             (args != nullptr && !args->is_array())) {
-            fault(argsAt, targetName + "." + methodName +
+            fault(argsAt, plan.targetType->name + "." + plan.method->name +
                               (plan.method->takesArgument ? " takes one argument: \"args\": [value]"
                                                           : " takes no argument"));
         }
