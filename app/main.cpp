@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FirstSceneGuard.h"
 #include "app/GameLoop.h"
 #include "app/SceneScreenshots.h"
 #include "app/StartScene.h"
@@ -100,12 +101,17 @@ int main(int argc, char** argv) {
     if (options.stats) {
         statsOverlay = std::make_unique<app::StatsOverlay>(engine);
     }
+    const app::FirstSceneGuard firstScene(engine);
     if (start.scene.empty()) {
         engine::Log::Info("the scene list is empty; running without a scene");
     } else {
         engine.LoadScene(start.scene);
     }
     app::RunFrames(engine, options);
+    if (!firstScene.fault().empty()) {
+        std::fprintf(stderr, "menu-trainer: %s\n", firstScene.fault().c_str());
+        return 2;
+    }
     if (screenshots != nullptr && !screenshots->WriteFinal()) {
         return 1;
     }

@@ -1,13 +1,13 @@
 #include "content/Content.h"
 
-#include "content/scenes/Scenes.h"
-#include "content/templates/Templates.h"
+#include "content/ComponentTypes.h"
+#include "engine/documents/Documents.h"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
-    RegisterTemplates(engine);
-    RegisterScenes(engine);
+    RegisterComponentTypes();
+    engine::documents::RegisterAll(engine);
 }
 
 }  // namespace content

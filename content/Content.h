@@ -6,7 +6,8 @@ class Engine;
 
 namespace content {
 
-// Registers every scene of the build's scene list and every object template with `engine`.
+// Registers the table of every component type, then every scene document (the build's scene
+// list is assets/scenes) and every template document (assets/templates) with `engine`.
 void RegisterContent(engine::Engine& engine);
 
 }  // namespace content

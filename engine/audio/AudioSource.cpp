@@ -5,6 +5,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -135,6 +136,22 @@ void AudioSource::Changed() {
     if (AudioService* service = ExistingService()) {
         service->SettingsChanged(*this);
     }
+}
+
+void AudioSource::Describe(ComponentType<AudioSource>& type) {
+    type.Setter("clip", &AudioSource::SetClip)
+        .Setter("volume", &AudioSource::SetVolume)
+        .Setter("pitch", &AudioSource::SetPitch)
+        .Setter("loop", &AudioSource::SetLoop)
+        .Setter("spatialBlend", &AudioSource::SetSpatialBlend)
+        .Setter("spread", &AudioSource::SetSpread)
+        .Setter("dopplerLevel", &AudioSource::SetDopplerLevel)
+        .Setter("minDistance", &AudioSource::SetMinDistance)
+        .Setter("maxDistance", &AudioSource::SetMaxDistance);
+    type.Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause);
 }
 
 }  // namespace engine

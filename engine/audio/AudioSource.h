@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 // Plays clips from its object's world position, which it follows every frame. Settings take
 // effect at once, on what is playing too; out-of-range values are pulled into range. Roll-off
 // is always linear: full up to minDistance, silent from maxDistance on. A copy (Instantiate)
@@ -13,6 +16,9 @@ namespace engine {
 // stops it; destroying it frees its voices.
 class AudioSource : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<AudioSource>& type);
+
     const AudioClip& clip() const { return currentClip; }
     // Another clip stops what Play started (one-shots go on).
     void SetClip(AudioClip clip);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/ProcessState.h"
 #include "engine/core/detail/CloneRemap.h"
@@ -417,11 +418,15 @@ std::vector<std::string> Engine::SceneNames() const {
 void Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
         Log::Error("cannot load scene \"" + std::string(name) +
-                   "\": it is not in the scene list; register it in content/scenes");
+                   "\": it is not in the scene list; add its document to assets/scenes");
         return;
     }
     pendingScene = std::string(name);
     sceneLoadPending = true;
+}
+
+void Engine::SetSceneLoadFailureHandler(SceneLoadFailureHandler handler) {
+    sceneLoadFailed = std::move(handler);
 }
 
 void Engine::ApplySceneLoad() {
@@ -430,17 +435,35 @@ void Engine::ApplySceneLoad() {
     }
     sceneLoadPending = false;
     const std::string name = pendingScene;
-    while (!sceneRoots.empty()) {
-        DestroyNow(*sceneRoots.back());
-    }
-    activeScene = name;
+    // The new scene is built into a list of its own, so a failed build leaves the loaded one.
+    std::vector<std::unique_ptr<Object>> loaded = std::exchange(sceneRoots, {});
+    std::string fault;
     ++deferAwake;
     try {
         sceneBuilders.find(name)->second(*this);
     } catch (const std::exception& e) {
-        Log::Error("building scene \"" + name + "\" failed: " + e.what());
+        fault = e.what();
     }
     --deferAwake;
+    std::vector<std::unique_ptr<Object>> built = std::exchange(sceneRoots, std::move(loaded));
+    if (!fault.empty()) {
+        // Nothing of the half-built scene has woken; it goes without a call.
+        std::swap(sceneRoots, built);
+        while (!sceneRoots.empty()) {
+            DestroyNow(*sceneRoots.back());
+        }
+        sceneRoots = std::move(built);
+        Log::Error("scene \"" + name + "\" did not load: " + fault + "; the previous scene stays");
+        if (sceneLoadFailed) {
+            sceneLoadFailed(name, fault);
+        }
+        return;
+    }
+    while (!sceneRoots.empty()) {
+        DestroyNow(*sceneRoots.back());
+    }
+    sceneRoots = std::move(built);
+    activeScene = name;
     WakeDeferred();
     Log::Info("scene loaded: " + name);
 }
@@ -486,7 +509,7 @@ Object* Engine::LoadTemplate(std::string_view path) {
     auto builder = templateBuilders.find(path);
     if (builder == templateBuilders.end()) {
         Log::Error("no template at resource path \"" + std::string(path) +
-                   "\"; register it in content/templates");
+                   "\"; add its document as assets/templates/" + std::string(path) + ".json");
         return nullptr;
     }
     const auto slash = path.find_last_of('/');
@@ -498,10 +521,21 @@ Object* Engine::LoadTemplate(std::string_view path) {
     try {
         builder->second(ref);
     } catch (const std::exception& e) {
-        Log::Error("building template \"" + std::string(path) + "\" failed: " + e.what());
+        Log::Error("template \"" + std::string(path) + "\" did not build: " + e.what());
+        templateFailures[std::string(path)] = e.what();
+        DestroyNow(ref);
+        return nullptr;
+    }
+    if (auto failure = templateFailures.find(path); failure != templateFailures.end()) {
+        templateFailures.erase(failure);
     }
     builtTemplates[std::string(path)] = Ref<Object>(&ref);
     return &ref;
+}
+
+std::string Engine::TemplateFailure(std::string_view path) const {
+    const auto failure = templateFailures.find(path);
+    return failure == templateFailures.end() ? std::string() : failure->second;
 }
 
 std::vector<Object*> Engine::LoadTemplateFolder(std::string_view folder) {

@@ -70,14 +70,22 @@ public:
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
     std::vector<std::string> SceneNames() const;
-    // Replaces the loaded scene at the start of the next frame. Unknown names are logged.
+    // Replaces the loaded scene at the start of the next frame. Unknown names are logged. The
+    // new scene is built beside the loaded one: when its builder throws, what it made is thrown
+    // away, the loaded scene stays, and the failure is logged and handed to the failure handler.
     void LoadScene(std::string_view name);
     const std::string& ActiveSceneName() const { return activeScene; }
+    using SceneLoadFailureHandler =
+        std::function<void(const std::string& scene, const std::string& fault)>;
+    void SetSceneLoadFailureHandler(SceneLoadFailureHandler handler);
 
-    // Templates by resource path, built on first use into the template store.
+    // Templates by resource path, built on first use into the template store. A builder that
+    // throws leaves no template: LoadTemplate logs the fault and gives null, and
+    // TemplateFailure tells the fault until a build of that path succeeds.
     void RegisterTemplate(std::string path, TemplateBuilder builder);
     bool HasTemplate(std::string_view path) const;
     Object* LoadTemplate(std::string_view path);
+    std::string TemplateFailure(std::string_view path) const;
     // Every template whose path lies in `folder` ("Prefabs/People/Characters"), in path order.
     std::vector<Object*> LoadTemplateFolder(std::string_view folder);
     int TemplateBuildCount() const { return templateBuilds; }
@@ -170,9 +178,11 @@ private:
     std::string activeScene;
     std::string pendingScene;
     bool sceneLoadPending = false;
+    SceneLoadFailureHandler sceneLoadFailed;
 
     std::map<std::string, TemplateBuilder, std::less<>> templateBuilders;
     std::map<std::string, Ref<Object>, std::less<>> builtTemplates;
+    std::map<std::string, std::string, std::less<>> templateFailures;
     int templateBuilds = 0;
 
     std::vector<HandleId> pendingStarts;

@@ -140,38 +140,57 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view p
     return Files::ReadBytes(file->string());
 }
 
-std::vector<std::string> Resources::ListFolder(std::string_view folder, ResourceKind kind) {
+namespace {
+
+// Resource paths of the resources of `kind` in `folder`, and below it with a recursive iterator.
+template <class Iterator>
+std::vector<std::string> ListResources(std::string_view folder, ResourceKind kind) {
     while (!folder.empty() && folder.back() == '/') {
         folder.remove_suffix(1);
     }
     if (!Admitted(folder)) {
         return {};
     }
-    const fs::path directory = folder.empty() ? fs::path(Root()) : fs::path(Root()) / folder;
+    const fs::path root(Resources::Root());
+    const fs::path directory = folder.empty() ? root : root / folder;
     std::error_code ec;
-    fs::directory_iterator entries(directory, ec);
+    Iterator entries(directory, ec);
     if (ec) {
-        Log::Error("resource folder \"" + std::string(folder) + "\" cannot be listed in " + Root() +
-                   ": " + ec.message());
+        Log::Error("resource folder \"" + std::string(folder) + "\" cannot be listed in " +
+                   Resources::Root() + ": " + ec.message());
         return {};
     }
     const std::string prefix = folder.empty() ? "" : std::string(folder) + "/";
+    const std::size_t base = directory.generic_string().size();
     const std::span<const std::string_view> extensions = ExtensionsOf(kind);
     std::set<std::string> found;
-    for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+    for (; !ec && entries != Iterator(); entries.increment(ec)) {
         std::error_code unreadable;
         if (!entries->is_regular_file(unreadable)) {
             continue;
         }
-        const std::string name = entries->path().filename().string();
+        std::string inside = entries->path().generic_string().substr(base);
+        inside.erase(0, inside.find_first_not_of('/'));
+        const std::string name = prefix + inside;
+        const std::size_t fileName = entries->path().filename().string().size();
         for (const std::string_view extension : extensions) {
-            if (name.size() > extension.size() && name.ends_with(extension)) {
-                found.insert(prefix + name.substr(0, name.size() - extension.size()));
+            if (fileName > extension.size() && name.ends_with(extension)) {
+                found.insert(name.substr(0, name.size() - extension.size()));
                 break;
             }
         }
     }
     return {found.begin(), found.end()};
+}
+
+}  // namespace
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder, ResourceKind kind) {
+    return ListResources<fs::directory_iterator>(folder, kind);
+}
+
+std::vector<std::string> Resources::ListFolderTree(std::string_view folder, ResourceKind kind) {
+    return ListResources<fs::recursive_directory_iterator>(folder, kind);
 }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ public:
     // exist. Sub-folders are not entered.
     static std::vector<std::string> ListFolder(std::string_view folder,
                                                ResourceKind kind = ResourceKind::Any);
+    // The same for `folder` and every folder below it, all in one sorted list.
+    static std::vector<std::string> ListFolderTree(std::string_view folder,
+                                                   ResourceKind kind = ResourceKind::Any);
 };
 
 }  // namespace engine

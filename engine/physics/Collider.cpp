@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -40,6 +41,14 @@ WorldShape Collider::ShapeInWorld() const {
         shape.halfExtents = glm::abs(local.size) * scale * 0.5f;
     }
     return shape;
+}
+
+void BoxCollider::Describe(ComponentType<BoxCollider>& type) {
+    type.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Describe(ComponentType<SphereCollider>& type) {
+    type.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 enum class ShapeKind : std::uint8_t { Box, Sphere };
 
 // A collider's own shape in its object's local space, before the object's scale.
@@ -65,6 +68,9 @@ private:
 // A box around `center` (local to the object) with edge lengths `size`.
 class BoxCollider final : public Collider {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<BoxCollider>& type);
+
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 
@@ -74,6 +80,9 @@ public:
 // A sphere around `center` (local to the object).
 class SphereCollider final : public Collider {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<SphereCollider>& type);
+
     glm::vec3 center{0.0f};
     float radius = 0.5f;
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/render/Screen.h"
 #include "engine/util/Log.h"
 
@@ -172,6 +173,27 @@ glm::vec2 Camera::ScreenToViewport(const glm::vec2& screen) const {
     const CameraRect pixels = pixelRect();
     return {pixels.width > 0.0f ? (screen.x - pixels.x) / pixels.width : 0.5f,
             pixels.height > 0.0f ? (screen.y - pixels.y) / pixels.height : 0.5f};
+}
+
+namespace {
+
+void DescribeRect(FieldTableBuilder<CameraRect>& rect) {
+    rect.Field("x", &CameraRect::x)
+        .Field("y", &CameraRect::y)
+        .Field("width", &CameraRect::width)
+        .Field("height", &CameraRect::height);
+}
+
+}  // namespace
+
+void Camera::Describe(ComponentType<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Struct("rect", &Camera::rect, &DescribeRect)
+        .Field("depth", &Camera::depth)
+        .Field("isMainCamera", &Camera::isMainCamera)
+        .Setter("aspect", &Camera::SetAspect);
 }
 
 }  // namespace engine

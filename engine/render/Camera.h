@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 // A rectangle from its bottom-left corner: normalized (0-1 across the screen) for a camera's
 // `rect`, in pixels for its `pixelRect()`.
 struct CameraRect {
@@ -38,6 +41,9 @@ struct CameraRect {
 // logged once and replaced by the defaults until they are fixed.
 class Camera : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<Camera>& type);
+
     static constexpr float defaultFieldOfView = 60.0f;
     static constexpr float defaultNearClipPlane = 0.3f;
     static constexpr float defaultFarClipPlane = 1000.0f;

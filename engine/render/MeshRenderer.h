@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 struct Picture;
 
 // How a mesh's surface looks: its colour, multiplied by a picture when there is one, lit by the
@@ -22,6 +25,9 @@ struct Material {
 // Draws `mesh` at its object's transform. Opaque: alpha plays no part. No mesh, nothing drawn.
 class MeshRenderer : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<MeshRenderer>& type);
+
     MeshRenderer() = default;
     explicit MeshRenderer(PrimitiveType shape, glm::vec4 colour = glm::vec4(1.0f))
         : mesh(PrimitiveMesh(shape)) {

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 struct Picture;
 
 // Draws the sprite of `sprite` (its rect, placed by its pivot, pixelsPerUnit pixels to a world
@@ -15,6 +18,9 @@ struct Picture;
 // the picture is. Drawn on both sides; flips mirror it about its pivot.
 class SpriteRenderer : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<SpriteRenderer>& type);
+
     std::shared_ptr<const Picture> sprite;
     glm::vec4 colour{1.0f};
     bool flipX = false;

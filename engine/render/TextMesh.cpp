@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/documents/ComponentType.h"
 #include "engine/render/TextMeshRendering.h"
 #include "engine/util/Log.h"
 
@@ -111,6 +112,16 @@ void TextMesh::Refresh() {
     const glm::vec2 pivot(PivotOf(horizontalAlignment), PivotOf(verticalAlignment));
     pixelsToLocal = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / perUnit)) *
                     glm::translate(glm::mat4(1.0f), glm::vec3(-pivot * box, 0.0f));
+}
+
+void TextMesh::Describe(ComponentType<TextMesh>& type) {
+    type.Field("text", &TextMesh::text)
+        .Field("fontSize", &TextMesh::fontSize)
+        .Enum("horizontalAlignment", &TextMesh::horizontalAlignment, horizontalAlignmentNames)
+        .Enum("verticalAlignment", &TextMesh::verticalAlignment, verticalAlignmentNames)
+        .Field("width", &TextMesh::width)
+        .Field("height", &TextMesh::height)
+        .Field("pixelsPerUnit", &TextMesh::pixelsPerUnit);
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class Font;
 
 // A text label in the 3D world, on its object's xy plane: layout pixels run along the object's
@@ -26,6 +29,9 @@ class Font;
 // changed; moving the object does not lay it out.
 class TextMesh : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<TextMesh>& type);
+
     TextMesh();
 
     std::string text;

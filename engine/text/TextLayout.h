@@ -18,6 +18,15 @@ struct AtlasGlyph;
 
 enum class HorizontalAlignment { Left, Centre, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
+// As documents name them.
+inline constexpr std::pair<const char*, HorizontalAlignment> horizontalAlignmentNames[] = {
+    {"Left", HorizontalAlignment::Left},
+    {"Centre", HorizontalAlignment::Centre},
+    {"Right", HorizontalAlignment::Right}};
+inline constexpr std::pair<const char*, VerticalAlignment> verticalAlignmentNames[] = {
+    {"Top", VerticalAlignment::Top},
+    {"Middle", VerticalAlignment::Middle},
+    {"Bottom", VerticalAlignment::Bottom}};
 
 // How a label's text looks before its rich-text tags change it.
 struct TextStyle {

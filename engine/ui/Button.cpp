@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -53,6 +54,23 @@ void Button::ShowState() {
         return;
     }
     graphic->tint = !_interactable ? colours.disabled : pressed ? colours.pressed : colours.normal;
+}
+
+namespace {
+
+void DescribeColours(FieldTableBuilder<ButtonColours>& colours) {
+    colours.Field("normal", &ButtonColours::normal)
+        .Field("pressed", &ButtonColours::pressed)
+        .Field("disabled", &ButtonColours::disabled);
+}
+
+}  // namespace
+
+void Button::Describe(ComponentType<Button>& type) {
+    type.Field("targetGraphic", &Button::targetGraphic)
+        .Struct("colours", &Button::colours, &DescribeColours)
+        .Setter("interactable", &Button::SetInteractable);
+    type.Event("onClick", &Button::onClick);
 }
 
 }  // namespace engine

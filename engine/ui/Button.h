@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class Graphic;
 
 // The tints a button gives its graphic in each state.
@@ -25,6 +28,9 @@ class Button : public Component,
                public PointerUpHandler,
                public PointerClickHandler {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<Button>& type);
+
     Event<> onClick;
     // The graphic whose tint shows the state; empty: the Graphic on this object.
     Ref<Graphic> targetGraphic;

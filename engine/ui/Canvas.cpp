@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
@@ -189,6 +190,17 @@ void Canvas::OnDisable() {
 
 void Canvas::Update() {
     Refresh();
+}
+
+namespace {
+constexpr std::pair<const char*, RenderMode> renderModes[] = {
+    {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}, {"WorldSpace", RenderMode::WorldSpace}};
+}  // namespace
+
+void Canvas::Describe(ComponentType<Canvas>& type) {
+    type.Enum("renderMode", &Canvas::renderMode, renderModes)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("worldCamera", &Canvas::worldCamera);
 }
 
 }  // namespace engine

@@ -13,6 +13,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class Camera;
 class Canvas;
 class Graphic;
@@ -49,6 +52,9 @@ struct CanvasRaycast {
 // A canvas below another canvas's object draws and hit-tests its own part of the tree.
 class Canvas : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<Canvas>& type);
+
     // An overlay places its object as soon as it is enabled, so a canvas meant for the world
     // should be made as one (or be placed again after switching).
     explicit Canvas(RenderMode mode = RenderMode::ScreenSpaceOverlay) : renderMode(mode) {}

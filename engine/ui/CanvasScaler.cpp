@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ float CanvasScaler::ScaleFactorFor(glm::vec2 screenSize) const {
 float CanvasScaler::scaleFactor() const {
     return ScaleFactorFor(
         {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+}
+
+void CanvasScaler::Describe(ComponentType<CanvasScaler>& type) {
+    type.Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 
 }  // namespace engine

@@ -7,11 +7,17 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 // Scales an overlay Canvas on its object with the screen, from a reference resolution.
 // The factor blends, on a log scale, the width ratio (match 0) and the height ratio (match 1):
 // 2^lerp(log2(screen w / reference w), log2(screen h / reference h), match).
 class CanvasScaler : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<CanvasScaler>& type);
+
     glm::vec2 referenceResolution{static_cast<float>(Screen::designWidth),
                                   static_cast<float>(Screen::designHeight)};
     float matchWidthOrHeight = 0.0f;  // 0-1

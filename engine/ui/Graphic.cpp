@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/GraphicMesh.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,6 +17,10 @@ void Graphic::Awake() {
 
 glm::u8vec4 Graphic::VertexColour() const {
     return ToVertexColour(colour * tint);
+}
+
+void Graphic::Describe(ComponentType<Graphic>& type) {
+    type.Field("colour", &Graphic::colour).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class GraphicMesh;
 class RectTransform;
 
@@ -14,6 +17,9 @@ class RectTransform;
 // and a later sibling over an earlier one, and hit-tests the same ones in the reverse order.
 class Graphic : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<Graphic>& type);
+
     // Channels 0-1; the drawn colour is colour × tint.
     glm::vec4 colour{1.0f};
     // Set by controls that show their state through the graphic (a button's pressed or greyed

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/pictures/Picture.h"
 #include "engine/ui/GraphicMesh.h"
+#include "engine/ui/RoundedShapes.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -238,6 +240,44 @@ void Image::PopulateMesh(GraphicMesh& mesh) {
         return;
     }
     AddRadialFill(mesh, r, uvMin, uvMax, tinted, amount, fillOrigin, fillClockwise);
+}
+
+namespace {
+
+constexpr std::pair<const char*, ImageType> imageTypes[] = {
+    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}};
+constexpr std::pair<const char*, FillOrigin> fillOrigins[] = {{"Bottom", FillOrigin::Bottom},
+                                                              {"Right", FillOrigin::Right},
+                                                              {"Top", FillOrigin::Top},
+                                                              {"Left", FillOrigin::Left}};
+
+void DescribeShadow(FieldTableBuilder<ImageShadow>& shadow) {
+    shadow.Field("colour", &ImageShadow::colour).Field("offset", &ImageShadow::offset);
+}
+
+}  // namespace
+
+void Image::Describe(ComponentType<Image>& type) {
+    ComponentType<Graphic> graphic = type.AsBase<Graphic>();
+    Graphic::Describe(graphic);
+    type.Field("picture", &Image::picture)
+        .Enum("type", &Image::type, imageTypes)
+        .Field("fillAmount", &Image::fillAmount)
+        .Enum("fillOrigin", &Image::fillOrigin, fillOrigins)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("borderScale", &Image::borderScale)
+        // The shared rounded shapes: corners of this radius in UI units.
+        .Setter<float>("rounded", [](Image& image, float radius) { MakeRounded(image, radius); })
+        .Setter<float>(
+            "roundedOutline",
+            [](Image& image, float radius) { MakeRounded(image, radius, RoundedStyle::Outlined); })
+        // A soft shadow of the rounded shape in this colour, at shadow.offset.
+        .Setter<glm::vec4>("roundedShadow",
+                           [](Image& image, glm::vec4 colour) {
+                               AddRoundedShadow(image, image.shadow.offset, colour);
+                           })
+        .Struct("shadow", &Image::shadow, &DescribeShadow);
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 // Simple: the picture stretched over the rectangle. Sliced: a nine-slice, whose border keeps its
 // size while the middle stretches, so rounded corners stay round at any size. Filled: a radial
 // wedge of the simple picture.
@@ -44,6 +47,9 @@ struct ImageShadow {
 // round corner stays round (a short button becomes a pill).
 class Image : public Graphic {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<Image>& type);
+
     std::shared_ptr<const Picture> picture;
     ImageType type = ImageType::Simple;
     float fillAmount = 1.0f;  // clamped to 0-1

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -231,6 +232,28 @@ void InputField::ShowFocus() {
     if (Graphic* shown = focusGraphic.Get()) {
         shown->colour = focused ? focusedColour : unfocusedColour;
     }
+}
+
+namespace {
+constexpr std::pair<const char*, InputContentType> contentTypes[] = {
+    {"Standard", InputContentType::Standard}, {"Password", InputContentType::Password}};
+}  // namespace
+
+void InputField::Describe(ComponentType<InputField>& type) {
+    type.Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Enum("contentType", &InputField::contentType, contentTypes)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("maskCharacter", &InputField::maskCharacter)
+        .Field("interactable", &InputField::interactable)
+        .Field("caretBlinkRate", &InputField::caretBlinkRate)
+        .Field("focusGraphic", &InputField::focusGraphic)
+        .Field("unfocusedColour", &InputField::unfocusedColour)
+        .Field("focusedColour", &InputField::focusedColour);
+    type.Method("ActivateInputField", &InputField::ActivateInputField)
+        .Method("DeactivateInputField", &InputField::DeactivateInputField)
+        .Event("onValueChanged", &InputField::onValueChanged)
+        .Event("onEndEdit", &InputField::onEndEdit);
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class Graphic;
 class Text;
 
@@ -29,6 +32,9 @@ enum class InputContentType { Standard, Password };
 // focused colour.
 class InputField : public Component, public PointerClickHandler, public SelectHandler {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<InputField>& type);
+
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     InputContentType contentType = InputContentType::Standard;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/detail/PlaneHit.h"
@@ -242,6 +243,20 @@ std::optional<glm::vec2> RectTransform::ScreenPointToLocalPoint(glm::vec2 screen
     const auto hit = detail::HitLocalPlane(localFromWorld, glm::vec3(screenPoint, 0.0f),
                                            glm::vec3(0.0f, 0.0f, 1.0f), false);
     return hit ? std::optional(hit->point) : std::nullopt;
+}
+
+void RectTransform::Describe(ComponentType<RectTransform>& type) {
+    type.Setter("anchorMin", &RectTransform::SetAnchorMin)
+        .Setter("anchorMax", &RectTransform::SetAnchorMax)
+        .Setter<glm::vec4>("anchors",
+                           [](RectTransform& rect, glm::vec4 minMax) {
+                               rect.SetAnchors({minMax.x, minMax.y}, {minMax.z, minMax.w});
+                           })
+        .Setter("pivot", &RectTransform::SetPivot)
+        .Setter("size", &RectTransform::SetSizeDelta)
+        .Setter("position", &RectTransform::SetAnchoredPosition)
+        .Setter("offsetMin", &RectTransform::SetOffsetMin)
+        .Setter("offsetMax", &RectTransform::SetOffsetMax);
 }
 
 }  // namespace engine

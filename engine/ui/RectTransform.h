@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class Canvas;
 class Object;
 
@@ -31,6 +34,9 @@ enum class RectAxis { Horizontal, Vertical };
 // (logged) and the old value kept.
 class RectTransform : public Component {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<RectTransform>& type);
+
     glm::vec2 anchorMin() const { return _anchorMin; }
     glm::vec2 anchorMax() const { return _anchorMax; }
     glm::vec2 pivot() const { return _pivot; }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -170,6 +171,16 @@ void ScrollRect::LateUpdate() {
         _velocity.y = 0.0f;
     }
     previousPosition = now;
+}
+
+void ScrollRect::Describe(ComponentType<ScrollRect>& type) {
+    type.Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate);
+    type.Method("StopMovement", &ScrollRect::StopMovement);
 }
 
 }  // namespace engine

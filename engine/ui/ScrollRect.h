@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class RectTransform;
 
 // Scrolls `content` inside `viewport` by dragging; after a release the content keeps its speed
@@ -20,6 +23,9 @@ class RectTransform;
 // image, the cells); put a RectMask on the viewport to hide what scrolls out.
 class ScrollRect : public Component, public DragHandler {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<ScrollRect>& type);
+
     Ref<RectTransform> content;
     // Empty: this object's RectTransform.
     Ref<RectTransform> viewport;

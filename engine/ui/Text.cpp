@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/documents/ComponentType.h"
 #include "engine/text/Font.h"
 #include "engine/ui/GraphicMesh.h"
 
@@ -109,6 +110,17 @@ std::optional<Rect> Text::CaretBox(glm::vec2 box) const {
     const float bottom = baseline - pixelSize * face->descender();
     const float top = baseline + pixelSize * face->ascender();
     return Rect{x - caretWidth * 0.5f, bottom, caretWidth, top - bottom};
+}
+
+void Text::Describe(ComponentType<Text>& type) {
+    ComponentType<Graphic> graphic = type.AsBase<Graphic>();
+    Graphic::Describe(graphic);
+    type.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Enum("horizontalAlignment", &Text::horizontalAlignment, horizontalAlignmentNames)
+        .Enum("verticalAlignment", &Text::verticalAlignment, verticalAlignmentNames)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("wrap", &Text::wrap);
 }
 
 }  // namespace engine

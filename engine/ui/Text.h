@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class ComponentType;
+
 class Font;
 
 // A rich-text label in its rectangle: `text` may hold "<color=#...>", "<size=...>" and
@@ -17,6 +20,9 @@ class Font;
 // not fit overflows it. The colour (× tint) is that of untagged text.
 class Text : public Graphic {
 public:
+    // What documents may set on it, call and wire.
+    static void Describe(ComponentType<Text>& type);
+
     Text();
 
     std::string text;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/render/Camera.h"
 #include "engine/util/Log.h"
 #include "game/common/GameResources.h"
@@ -73,4 +74,10 @@ void AudioManager::Update() {
     }
     sfxAudio.AudioUpdate();
     backgroundAudio.AudioUpdate();
+}
+
+void AudioManager::Describe(engine::ComponentType<AudioManager>& type) {
+    type.Struct("sfxAudio", &AudioManager::sfxAudio, &SFXAudio::Describe)
+        .Struct("endScreenAudio", &AudioManager::endScreenAudio, &EndScreenAudio::Describe)
+        .Struct("backgroundAudio", &AudioManager::backgroundAudio, &BackgroundMusic::Describe);
 }

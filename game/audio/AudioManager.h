@@ -8,11 +8,19 @@
 #include "game/audio/EndScreenAudio.h"
 #include "game/audio/SFXAudio.h"
 
+namespace engine {
+template <class T>
+class ComponentType;
+}  // namespace engine
+
 // The one audio object of the process, made from the "Audio/AudioManager" template and kept
 // across scene loads. It carries the listener on its child "listner", follows the main camera
 // and owns the three players, whose clips the template sets.
 class AudioManager : public engine::Component {
 public:
+    // What documents may set on it and call.
+    static void Describe(engine::ComponentType<AudioManager>& type);
+
     static constexpr const char* listenerName = "listner";
     static constexpr float listenerZ = -1.5f;
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/util/Log.h"
 #include "game/audio/AudioManager.h"
 
@@ -69,4 +70,8 @@ void BackgroundMusic::AudioUpdate() {
     const float realStep = engine::Time::unscaledDeltaTime();
     source->SetPitch(MoveTowards(source->pitch(), targetPitch, realStep / pitchTransitionTime));
     SetCurrentVolume(MoveTowards(currentVolume(), targetVolume, realStep / volumeTransitionTime));
+}
+
+void BackgroundMusic::Describe(engine::FieldTableBuilder<BackgroundMusic>& fields) {
+    fields.Struct("gameMusicClip", &BackgroundMusic::gameMusicClip, &GameAudioClip::Describe);
 }

@@ -7,6 +7,11 @@
 #include "game/audio/GameAudioClip.h"
 
 namespace engine {
+template <class S>
+class FieldTableBuilder;
+}  // namespace engine
+
+namespace engine {
 class AudioSource;
 }
 
@@ -14,6 +19,9 @@ class AudioSource;
 // in real time, so they keep moving while the game is paused.
 class BackgroundMusic {
 public:
+    // What documents may set on it and call.
+    static void Describe(engine::FieldTableBuilder<BackgroundMusic>& fields);
+
     static constexpr float baseVolume = 0.6f;
     static constexpr float baseRange = 100000.0f;
     // Seconds for a pitch change of 1, and for a change of the whole volume range.

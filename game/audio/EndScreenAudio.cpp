@@ -1,5 +1,6 @@
 #include "game/audio/EndScreenAudio.h"
 
+#include "engine/documents/ComponentType.h"
 #include "engine/util/Log.h"
 #include "game/audio/AudioManager.h"
 
@@ -19,4 +20,8 @@ void EndScreenAudio::PlayVictorySound() {
         return;
     }
     audioPool->PlayScaled(victoryClip, AudioManager::sfxVolume);
+}
+
+void EndScreenAudio::Describe(engine::FieldTableBuilder<EndScreenAudio>& fields) {
+    fields.Struct("victoryClip", &EndScreenAudio::victoryClip, &GameAudioClip::Describe);
 }

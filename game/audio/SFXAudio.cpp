@@ -1,5 +1,6 @@
 #include "game/audio/SFXAudio.h"
 
+#include "engine/documents/ComponentType.h"
 #include "engine/util/Log.h"
 #include "game/audio/AudioManager.h"
 
@@ -32,4 +33,9 @@ void SFXAudio::Play(const GameAudioClip& clip) {
         return;
     }
     audioPool->PlayScaled(clip, AudioManager::sfxVolume);
+}
+
+void SFXAudio::Describe(engine::FieldTableBuilder<SFXAudio>& fields) {
+    fields.Struct("mistakeClip", &SFXAudio::mistakeClip, &GameAudioClip::Describe)
+        .Struct("cashRecived", &SFXAudio::cashRecived, &GameAudioClip::Describe);
 }

@@ -105,7 +105,8 @@ Object* GameResources::GetRandomCustomerCharchter(Object& parent) {
     }
     if (cache.customerCharacters.empty()) {
         engine::Log::Error("no character templates in \"" + std::string(customerCharactersFolder) +
-                           "\"; register at least one in content/templates");
+                           "\"; add at least one under assets/templates/" +
+                           std::string(customerCharactersFolder));
         return nullptr;
     }
     const int index = engine::Random::Range(0, static_cast<int>(cache.customerCharacters.size()));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 
 double ScaleOverTime::time() const {
     const auto& clock = engine::Engine::Current().clock();
@@ -45,4 +46,14 @@ void ScaleOverTime::Update() {
 void ScaleOverTime::Apply() {
     const float scale = animationCurve.Evaluate(normalizedTime()) * scaleMulti + scaleOffset;
     object().transform.localScale = glm::vec3(scale);
+}
+
+void ScaleOverTime::Describe(engine::ComponentType<ScaleOverTime>& type) {
+    type.Field("animationCurve", &ScaleOverTime::animationCurve)
+        .Field("speedMulti", &ScaleOverTime::speedMulti)
+        .Field("scaleMulti", &ScaleOverTime::scaleMulti)
+        .Field("scaleOffset", &ScaleOverTime::scaleOffset)
+        .Field("unscaledTime", &ScaleOverTime::unscaledTime)
+        .Field("resetOnEnable", &ScaleOverTime::resetOnEnable);
+    type.Method("Reset", &ScaleOverTime::Reset);
 }

@@ -3,11 +3,19 @@
 #include "engine/core/Component.h"
 #include "engine/util/AnimationCurve.h"
 
+namespace engine {
+template <class T>
+class ComponentType;
+}  // namespace engine
+
 // Scales its object uniformly along a curve of time: scale = curve(normalizedTime) * scaleMulti
 // + scaleOffset. The state is only a start time, so restarting or seeking is a change of
 // timeOfStart.
 class ScaleOverTime : public engine::Component {
 public:
+    // What documents may set on it and call.
+    static void Describe(engine::ComponentType<ScaleOverTime>& type);
+
     engine::AnimationCurve animationCurve;
     float speedMulti = 1.0f;  // curve units per second
     float scaleMulti = 1.0f;

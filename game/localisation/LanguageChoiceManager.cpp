@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -60,4 +61,8 @@ void LanguageChoiceManager::AddLanguageChoice(
         });
     }
     ++numberOfLanguagesAdded;
+}
+
+void LanguageChoiceManager::Describe(engine::ComponentType<LanguageChoiceManager>& type) {
+    type.Field("languageChoicePrototype", &LanguageChoiceManager::languageChoicePrototype);
 }

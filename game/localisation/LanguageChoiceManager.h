@@ -7,6 +7,11 @@
 #include "game/localisation/LocalizationManager.h"
 
 namespace engine {
+template <class T>
+class ComponentType;
+}  // namespace engine
+
+namespace engine {
 class Object;
 }
 
@@ -14,6 +19,9 @@ class Object;
 // further one lower, showing the language's name and flag; a choice opens the loading scene.
 class LanguageChoiceManager : public engine::Component {
 public:
+    // What documents may set on it and call.
+    static void Describe(engine::ComponentType<LanguageChoiceManager>& type);
+
     // Local units of the prototype's parent between two language buttons.
     static constexpr float buttonSpacing = 500.0f;
 

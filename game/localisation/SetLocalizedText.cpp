@@ -1,6 +1,7 @@
 #include "game/localisation/SetLocalizedText.h"
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/LocalizationManager.h"
@@ -24,4 +25,11 @@ void SetLocalizedText::ShowText() {
     if (label != nullptr) {
         *label = textBeforeKey + LocalizationManager::GetLocalizedString(key) + textAfterKey;
     }
+}
+
+void SetLocalizedText::Describe(engine::ComponentType<SetLocalizedText>& type) {
+    type.Field("key", &SetLocalizedText::key)
+        .Field("textBeforeKey", &SetLocalizedText::textBeforeKey)
+        .Field("textAfterKey", &SetLocalizedText::textAfterKey);
+    type.Method("OverrideKey", &SetLocalizedText::OverrideKey);
 }

@@ -1,5 +1,6 @@
 #include "game/menus/GameSelectionScreen.h"
 
+#include "engine/documents/ComponentType.h"
 #include "game/menus/LevelLoader.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/service/NativeAppAPI.h"
@@ -23,4 +24,11 @@ void GameSelectionScreen::LoadTableSetup() {
 
 void GameSelectionScreen::ExitGame() {
     NativeAppAPI::showHostMainWindow();
+}
+
+void GameSelectionScreen::Describe(engine::ComponentType<GameSelectionScreen>& type) {
+    type.Method("LoadLearnMenu", &GameSelectionScreen::LoadLearnMenu)
+        .Method("LoadLearnPairMenu", &GameSelectionScreen::LoadLearnPairMenu)
+        .Method("LoadTableSetup", &GameSelectionScreen::LoadTableSetup)
+        .Method("ExitGame", &GameSelectionScreen::ExitGame);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/Text.h"
 #include "game/menus/LevelLoader.h"
 #include "game/service/MenuGetter.h"
@@ -34,4 +35,12 @@ void LoadingManager::Update() {
     if (currentProgress >= 1.0f) {
         LevelLoader::LoadGameModeSelection();
     }
+}
+
+void LoadingManager::Describe(engine::ComponentType<LoadingManager>& type) {
+    type.Field("numPercentage", &LoadingManager::numPercentage)
+        .Field("emblem", &LoadingManager::emblem)
+        .Field("minScale", &LoadingManager::minScale)
+        .Field("maxScale", &LoadingManager::maxScale);
+    type.Method("HideGame", &LoadingManager::HideGame);
 }

@@ -4,6 +4,11 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+template <class T>
+class ComponentType;
+}  // namespace engine
+
+namespace engine {
 class Object;
 class Text;
 }  // namespace engine
@@ -12,6 +17,9 @@ class Text;
 // at a capped speed, then the game-mode selection once the shown progress is full.
 class LoadingManager : public engine::Component {
 public:
+    // What documents may set on it and call.
+    static void Describe(engine::ComponentType<LoadingManager>& type);
+
     // The shown progress moves at most this much per second of real time.
     static constexpr float progressPerSecond = 0.3f;
 

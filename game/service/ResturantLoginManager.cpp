@@ -1,5 +1,6 @@
 #include "game/service/ResturantLoginManager.h"
 
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -87,4 +88,17 @@ void ResturantLoginManager::ShowFailure(const std::string& text) {
     if (engine::Text* label = loginFailedText.Get()) {
         label->text = text;
     }
+}
+
+void ResturantLoginManager::Describe(engine::ComponentType<ResturantLoginManager>& type) {
+    type.Field("loginTextField", &ResturantLoginManager::loginTextField)
+        .Field("loginPasswordField", &ResturantLoginManager::loginPasswordField)
+        .Field("loginFailedText", &ResturantLoginManager::loginFailedText)
+        .Field("loginButton", &ResturantLoginManager::loginButton)
+        .Field("defaultLoginButton", &ResturantLoginManager::defaultLoginButton)
+        .Field("ukrainianDefaultLoginButton", &ResturantLoginManager::ukrainianDefaultLoginButton);
+    type.Method("TryLogin", &ResturantLoginManager::TryLogin)
+        .Method("LoginWithDefault", &ResturantLoginManager::LoginWithDefault)
+        .Method("LoginWithDefaultUkrainian", &ResturantLoginManager::LoginWithDefaultUkrainian)
+        .Method("HideGame", &ResturantLoginManager::HideGame);
 }

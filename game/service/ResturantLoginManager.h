@@ -7,6 +7,11 @@
 #include "game/service/PresetAccounts.h"
 
 namespace engine {
+template <class T>
+class ComponentType;
+}  // namespace engine
+
+namespace engine {
 class Button;
 class InputField;
 class Text;
@@ -16,6 +21,9 @@ class Text;
 // a time, then the language choice.
 class ResturantLoginManager : public engine::Component {
 public:
+    // What documents may set on it and call.
+    static void Describe(engine::ComponentType<ResturantLoginManager>& type);
+
     static constexpr const char* wrongCredentialsText = "Password or email not correct :(";
     static constexpr const char* networkProblemText = "Network connection problem :(";
     // The language packages' text for a preset button of a build without preset accounts.

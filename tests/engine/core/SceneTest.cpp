@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
@@ -81,6 +85,73 @@ TEST_F(SceneTest, UnknownSceneIsLoggedAndTheCurrentOneStays) {
     EXPECT_TRUE(log.ContainsError("NoSuchScene"));
     EXPECT_EQ(engine.ActiveSceneName(), "First");
     EXPECT_EQ(firstBuilds, 1);
+}
+
+// A builder that makes part of its scene and then finds a fault.
+struct Woken : Component {
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+TEST_F(SceneTest, AFailedBuildLeavesTheLoadedSceneAndThrowsItsOwnObjectsAway) {
+    engine.RegisterScene("Broken", [](engine::Engine& e) {
+        e.CreateObject("half-built").AddComponent<Woken>();
+        throw std::runtime_error("scene.json: /objects/1: no object at \"Nowhere\"");
+    });
+    std::vector<std::string> failures;
+    engine.SetSceneLoadFailureHandler([&](const std::string& scene, const std::string& fault) {
+        failures.push_back(scene + " | " + fault);
+    });
+    engine.LoadScene("First");
+    Step();
+    const Ref<Object> first = engine.FindObject("first-object")->ref();
+    Woken::awakes = 0;
+    engine::LogCapture log;
+
+    engine.LoadScene("Broken");
+    Step();
+    EXPECT_EQ(engine.ActiveSceneName(), "First");
+    EXPECT_TRUE(first) << "the loaded scene stays";
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_EQ(engine.FindObject("half-built"), nullptr);
+    EXPECT_EQ(Woken::awakes, 0) << "nothing of the failed scene woke";
+    EXPECT_TRUE(
+        log.ContainsError("scene \"Broken\" did not load: scene.json: /objects/1: no object"));
+    EXPECT_EQ(failures, std::vector<std::string>{
+                            "Broken | scene.json: /objects/1: no object at \"Nowhere\""});
+    EXPECT_EQ(engine.LiveObjectCount(), 1u);
+
+    // A later good load still replaces it.
+    engine.LoadScene("Second");
+    Step();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(engine.ActiveSceneName(), "Second");
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+TEST_F(SceneTest, AFailedTemplateBuildLeavesNoTemplateAndTellsWhy) {
+    int builds = 0;
+    bool fail = true;
+    engine.RegisterTemplate("Prefabs/Flaky", [&](Object& root) {
+        ++builds;
+        engine.CreateChild(root, "part");
+        if (fail) {
+            throw std::runtime_error("Flaky.json: /objects/0: a fault");
+        }
+    });
+    engine::LogCapture log;
+    EXPECT_EQ(engine.LoadTemplate("Prefabs/Flaky"), nullptr);
+    EXPECT_TRUE(log.ContainsError("template \"Prefabs/Flaky\" did not build: Flaky.json"));
+    EXPECT_EQ(engine.TemplateFailure("Prefabs/Flaky"), "Flaky.json: /objects/0: a fault");
+    EXPECT_TRUE(engine.Roots(engine::ObjectHome::Template).empty());
+
+    fail = false;
+    Object* built = engine.LoadTemplate("Prefabs/Flaky");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->childCount(), 1u);
+    EXPECT_EQ(engine.TemplateFailure("Prefabs/Flaky"), "");
+    EXPECT_EQ(engine.LoadTemplate("Prefabs/Flaky"), built);
+    EXPECT_EQ(builds, 2);
 }
 
 TEST_F(SceneTest, LastRequestInAFrameWins) {

@@ -167,6 +167,29 @@ TEST_F(ResourcesTest, ListingGivesSortedResourcePathsOfOneFolderOnly) {
     EXPECT_TRUE(log.ContainsError("Localization/Missing"));
 }
 
+TEST_F(ResourcesTest, TreeListingTakesEveryFolderBelowInOneSortedList) {
+    Put("templates/Prefabs/UI/Transition.json", "{}");
+    Put("templates/Prefabs/UI/Label.json", "{}");
+    Put("templates/Audio/AudioManager.json", "{}");
+    Put("templates/Audio/notes.md", "not a resource");
+    Put("templates/Prefabs/.json", "no name");
+    Put("templates/Root.txt", "at the top");
+    Put("elsewhere/Other.json", "{}");
+
+    EXPECT_EQ(
+        Resources::ListFolderTree("templates", ResourceKind::Text),
+        (std::vector<std::string>{"templates/Audio/AudioManager", "templates/Prefabs/UI/Label",
+                                  "templates/Prefabs/UI/Transition", "templates/Root"}));
+    EXPECT_EQ(Resources::ListFolderTree("templates/Prefabs/"),
+              (std::vector<std::string>{"templates/Prefabs/UI/Label",
+                                        "templates/Prefabs/UI/Transition"}));
+    EXPECT_TRUE(Resources::ListFolderTree("templates", ResourceKind::Picture).empty());
+    EXPECT_TRUE(log.Entries().empty());
+
+    EXPECT_TRUE(Resources::ListFolderTree("../").empty());
+    EXPECT_TRUE(log.ContainsError("refused"));
+}
+
 TEST_F(ResourcesTest, TheDefaultRootIsTheSourceTreesAssetsFolder) {
     EXPECT_EQ(Resources::Root(), root.string());
     Resources::SetRoot("");

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "content/templates/AudioManagerTemplate.h"
+#include "content/Content.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
@@ -22,7 +22,7 @@ class ShippedSoundsTest : public testsupport::EngineTest {
 protected:
     explicit ShippedSoundsTest(engine::AudioOutput output = engine::AudioOutput::Silent) {
         engine.Service<engine::AudioService>().SetOutput(output);
-        content::RegisterAudioManagerTemplate(engine);
+        content::RegisterContent(engine);
     }
 
     static AudioManager& Manager() {
