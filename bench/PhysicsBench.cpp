@@ -34,8 +34,8 @@ struct Restaurant {
         const int rows = (colliders + columns - 1) / columns;
         for (int i = 0; i < colliders; ++i) {
             engine::Object& o = e.CreateObject("collider" + std::to_string(i));
-            o.transform.localPosition = {static_cast<float>(i % columns) * 2.5f, 0.0f,
-                                         static_cast<float>(i / columns) * 2.5f};
+            o.transform.SetLocalPosition({static_cast<float>(i % columns) * 2.5f, 0.0f,
+                                          static_cast<float>(i / columns) * 2.5f});
             o.SetLayer(8 + i % 3);
             if (i % 2 == 0) {
                 o.AddComponent<engine::BoxCollider>()->size = {1.5f, 0.8f, 1.5f};
@@ -113,7 +113,8 @@ void BM_Physics_1000RaysAfterAllMoved(benchmark::State& state) {
         for (auto _ : state) {
             lift = lift > 0.0f ? 0.0f : 0.25f;
             for (engine::Object* o : scene.objects) {
-                o->transform.localPosition.y = lift;
+                const glm::vec3& p = o->transform.localPosition();
+                o->transform.SetLocalPosition({p.x, lift, p.z});
             }
             hits += scene.CastAll();
         }
@@ -141,8 +142,9 @@ void BM_Physics_RaysOnePercentMoving(benchmark::State& state) {
         const std::uint64_t updatesBefore = world.ShapeUpdateCount();
         for (auto _ : state) {
             for (int m = 0; m < movers; ++m) {
-                glm::vec3& p = scene.objects[next]->transform.localPosition;
-                p.y = p.y > 0.0f ? 0.0f : 0.25f;
+                engine::Transform& t = scene.objects[next]->transform;
+                const glm::vec3& p = t.localPosition();
+                t.SetLocalPosition({p.x, p.y > 0.0f ? 0.0f : 0.25f, p.z});
                 next = (next + 1) % scene.objects.size();
             }
             hits += scene.CastAll();

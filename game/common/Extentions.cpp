@@ -89,20 +89,28 @@ void Extentions::SetXY(engine::Object& node, glm::vec2 xy) {
 }
 
 void Extentions::SetLocalX(engine::Object& node, float x) {
-    node.transform.localPosition.x = x;
+    glm::vec3 p = node.transform.localPosition();
+    p.x = x;
+    node.transform.SetLocalPosition(p);
 }
 
 void Extentions::SetLocalY(engine::Object& node, float y) {
-    node.transform.localPosition.y = y;
+    glm::vec3 p = node.transform.localPosition();
+    p.y = y;
+    node.transform.SetLocalPosition(p);
 }
 
 void Extentions::SetLocalZ(engine::Object& node, float z) {
-    node.transform.localPosition.z = z;
+    glm::vec3 p = node.transform.localPosition();
+    p.z = z;
+    node.transform.SetLocalPosition(p);
 }
 
 void Extentions::SetLocalXY(engine::Object& node, float x, float y) {
-    node.transform.localPosition.x = x;
-    node.transform.localPosition.y = y;
+    glm::vec3 p = node.transform.localPosition();
+    p.x = x;
+    p.y = y;
+    node.transform.SetLocalPosition(p);
 }
 
 void Extentions::SetZRot(engine::Object& node, float degrees) {
@@ -118,29 +126,38 @@ void Extentions::SetLocalZRot(engine::Object& node, float degrees) {
 }
 
 void Extentions::SetXScale(engine::Object& node, float x) {
-    node.transform.localScale.x = x;
+    glm::vec3 s = node.transform.localScale();
+    s.x = x;
+    node.transform.SetLocalScale(s);
 }
 
 void Extentions::SetYScale(engine::Object& node, float y) {
-    node.transform.localScale.y = y;
+    glm::vec3 s = node.transform.localScale();
+    s.y = y;
+    node.transform.SetLocalScale(s);
 }
 
 void Extentions::SetXFlip(engine::Object& node, bool flipped) {
-    node.transform.localScale.x = FlipSign(node.transform.localScale.x, flipped);
+    glm::vec3 s = node.transform.localScale();
+    s.x = FlipSign(s.x, flipped);
+    node.transform.SetLocalScale(s);
 }
 
 void Extentions::SetYFlip(engine::Object& node, bool flipped) {
-    node.transform.localScale.y = FlipSign(node.transform.localScale.y, flipped);
+    glm::vec3 s = node.transform.localScale();
+    s.y = FlipSign(s.y, flipped);
+    node.transform.SetLocalScale(s);
 }
 
 void Extentions::SetLossyScale(engine::Object& node, glm::vec3 scale) {
     // Local position and rotation are untouched, so the world position and rotation are too.
     const engine::Object* parent = node.parent();
     const glm::vec3 parentScale = parent ? parent->transform.lossyScale() : glm::vec3(1.0f);
+    glm::vec3 local;
     for (int axis = 0; axis < 3; ++axis) {
-        node.transform.localScale[axis] =
-            parentScale[axis] != 0.0f ? scale[axis] / parentScale[axis] : scale[axis];
+        local[axis] = parentScale[axis] != 0.0f ? scale[axis] / parentScale[axis] : scale[axis];
     }
+    node.transform.SetLocalScale(local);
 }
 
 engine::Object& Extentions::SuperParent(engine::Object& node) {

@@ -44,5 +44,5 @@ void ScaleOverTime::Update() {
 
 void ScaleOverTime::Apply() {
     const float scale = animationCurve.Evaluate(normalizedTime()) * scaleMulti + scaleOffset;
-    object().transform.localScale = glm::vec3(scale);
+    object().transform.SetLocalScale(glm::vec3(scale));
 }

@@ -61,7 +61,7 @@ bool ColliderBody::InputsUnchanged(const Collider& collider) const {
     for (const Object* o = &collider.object(); o != nullptr; o = o->parent(), ++depth) {
         const Transform& t = o->transform;
         if (depth == chain.size() ||
-            chain[depth] != LocalPlacement{t.localPosition, t.localRotation, t.localScale}) {
+            chain[depth] != LocalPlacement{t.localPosition(), t.localRotation(), t.localScale()}) {
             return false;
         }
     }
@@ -72,8 +72,8 @@ void ColliderBody::RecordInputs(const Collider& collider) {
     ownShape = collider.Shape();
     chain.clear();
     for (const Object* o = &collider.object(); o != nullptr; o = o->parent()) {
-        chain.push_back(
-            {o->transform.localPosition, o->transform.localRotation, o->transform.localScale});
+        chain.push_back({o->transform.localPosition(), o->transform.localRotation(),
+                         o->transform.localScale()});
     }
 }
 
