@@ -38,9 +38,9 @@ struct Restaurant {
                                           static_cast<float>(i / columns) * 2.5f});
             o.SetLayer(8 + i % 3);
             if (i % 2 == 0) {
-                o.AddComponent<engine::BoxCollider>()->size = {1.5f, 0.8f, 1.5f};
+                o.AddComponent<engine::BoxCollider>()->SetSize({1.5f, 0.8f, 1.5f});
             } else {
-                o.AddComponent<engine::SphereCollider>()->radius = 0.6f;
+                o.AddComponent<engine::SphereCollider>()->SetRadius(0.6f);
             }
             objects.push_back(&o);
         }

@@ -24,6 +24,12 @@ void Collider::OnDisable() {
     }
 }
 
+void Collider::ShapeChanged() {
+    if (bodyIndex >= 0) {
+        Engine::Current().Service<PhysicsWorld>().Reshape(*this);
+    }
+}
+
 WorldShape Collider::ShapeInWorld() const {
     const ColliderShape local = Shape();
     const Transform& t = object().transform;

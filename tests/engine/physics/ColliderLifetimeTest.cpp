@@ -41,7 +41,7 @@ TEST_F(ColliderLifetimeTest, AnInactiveParentHidesItsChildrensColliders) {
     parent.SetActive(false);
     Object& child = engine.CreateChild(parent, "child");
     child.transform.SetLocalPosition({0, 0, 5});
-    child.AddComponent<SphereCollider>()->radius = 1;
+    child.AddComponent<SphereCollider>()->SetRadius(1);
     EXPECT_EQ(FirstHit(kOrigin, kForward), "");
     parent.SetActive(true);
     EXPECT_EQ(FirstHit(kOrigin, kForward), "child");
@@ -50,7 +50,7 @@ TEST_F(ColliderLifetimeTest, AnInactiveParentHidesItsChildrensColliders) {
 TEST_F(ColliderLifetimeTest, TemplatesNeverTakePart) {
     engine.RegisterTemplate("Prefabs/Crate", [](Object& root) {
         root.transform.SetLocalPosition({0, 0, 5});
-        root.AddComponent<BoxCollider>()->size = glm::vec3(2);
+        root.AddComponent<BoxCollider>()->SetSize(glm::vec3(2));
     });
     Object* crate = engine.LoadTemplate("Prefabs/Crate");
     EXPECT_EQ(FirstHit(kOrigin, kForward), "");
@@ -81,7 +81,7 @@ TEST_F(ColliderLifetimeTest, MovedResizedAndReparentedCollidersAreFoundWhereThey
     EXPECT_EQ(FirstHit(kOrigin, kForward), "");
     EXPECT_EQ(FirstHit({10, 0, 0}, kForward), "box");
 
-    box.size = {30, 2, 2};
+    box.SetSize({30, 2, 2});
     EXPECT_EQ(FirstHit(kOrigin, kForward), "box");
 
     Object& carrier = engine.CreateObject("carrier");
@@ -146,7 +146,7 @@ TEST_F(ColliderLifetimeTest, CollidersMadeInASceneBuildTakePartOnceItIsLoaded) {
     engine.RegisterScene("Room", [](engine::Engine& e) {
         Object& wall = e.CreateObject("wall");
         wall.transform.SetLocalPosition({0, 0, 5});
-        wall.AddComponent<BoxCollider>()->size = {10, 10, 1};
+        wall.AddComponent<BoxCollider>()->SetSize({10, 10, 1});
     });
     engine.LoadScene("Room");
     Step();

@@ -35,7 +35,7 @@ protected:
         object.transform.SetLocalPosition(position);
         object.SetLayer(layer);
         auto* box = object.AddComponent<engine::BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return *box;
     }
 
@@ -45,7 +45,7 @@ protected:
         object.transform.SetLocalPosition(position);
         object.SetLayer(layer);
         auto* sphere = object.AddComponent<engine::SphereCollider>();
-        sphere->radius = radius;
+        sphere->SetRadius(radius);
         return *sphere;
     }
 

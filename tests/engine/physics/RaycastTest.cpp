@@ -52,8 +52,8 @@ std::function<void(engine::Engine&)> Box(glm::vec3 position, glm::vec3 size,
         o.transform.SetLocalEulerAngles(euler);
         o.transform.SetLocalScale(scale);
         auto* box = o.AddComponent<BoxCollider>();
-        box->size = size;
-        box->center = center;
+        box->SetSize(size);
+        box->SetCenter(center);
     };
 }
 
@@ -64,8 +64,8 @@ std::function<void(engine::Engine&)> Sphere(glm::vec3 position, float radius,
         Object& o = Target(e, position);
         o.transform.SetLocalScale(scale);
         auto* sphere = o.AddComponent<SphereCollider>();
-        sphere->radius = radius;
-        sphere->center = center;
+        sphere->SetRadius(radius);
+        sphere->SetCenter(center);
     };
 }
 
