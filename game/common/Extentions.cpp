@@ -30,6 +30,18 @@ void SetWorldAxis(engine::Object& node, int axis, float value) {
     node.transform.SetPosition(p);
 }
 
+void SetLocalAxis(engine::Object& node, int axis, float value) {
+    glm::vec3 p = node.transform.localPosition();
+    p[axis] = value;
+    node.transform.SetLocalPosition(p);
+}
+
+void SetScaleAxis(engine::Object& node, int axis, float value) {
+    glm::vec3 s = node.transform.localScale();
+    s[axis] = value;
+    node.transform.SetLocalScale(s);
+}
+
 float FlipSign(float value, bool flipped) {
     return flipped ? -std::abs(value) : std::abs(value);
 }
@@ -89,21 +101,15 @@ void Extentions::SetXY(engine::Object& node, glm::vec2 xy) {
 }
 
 void Extentions::SetLocalX(engine::Object& node, float x) {
-    glm::vec3 p = node.transform.localPosition();
-    p.x = x;
-    node.transform.SetLocalPosition(p);
+    SetLocalAxis(node, 0, x);
 }
 
 void Extentions::SetLocalY(engine::Object& node, float y) {
-    glm::vec3 p = node.transform.localPosition();
-    p.y = y;
-    node.transform.SetLocalPosition(p);
+    SetLocalAxis(node, 1, y);
 }
 
 void Extentions::SetLocalZ(engine::Object& node, float z) {
-    glm::vec3 p = node.transform.localPosition();
-    p.z = z;
-    node.transform.SetLocalPosition(p);
+    SetLocalAxis(node, 2, z);
 }
 
 void Extentions::SetLocalXY(engine::Object& node, float x, float y) {
@@ -126,27 +132,19 @@ void Extentions::SetLocalZRot(engine::Object& node, float degrees) {
 }
 
 void Extentions::SetXScale(engine::Object& node, float x) {
-    glm::vec3 s = node.transform.localScale();
-    s.x = x;
-    node.transform.SetLocalScale(s);
+    SetScaleAxis(node, 0, x);
 }
 
 void Extentions::SetYScale(engine::Object& node, float y) {
-    glm::vec3 s = node.transform.localScale();
-    s.y = y;
-    node.transform.SetLocalScale(s);
+    SetScaleAxis(node, 1, y);
 }
 
 void Extentions::SetXFlip(engine::Object& node, bool flipped) {
-    glm::vec3 s = node.transform.localScale();
-    s.x = FlipSign(s.x, flipped);
-    node.transform.SetLocalScale(s);
+    SetScaleAxis(node, 0, FlipSign(node.transform.localScale().x, flipped));
 }
 
 void Extentions::SetYFlip(engine::Object& node, bool flipped) {
-    glm::vec3 s = node.transform.localScale();
-    s.y = FlipSign(s.y, flipped);
-    node.transform.SetLocalScale(s);
+    SetScaleAxis(node, 1, FlipSign(node.transform.localScale().y, flipped));
 }
 
 void Extentions::SetLossyScale(engine::Object& node, glm::vec3 scale) {
