@@ -15,8 +15,8 @@ class Object;
 //
 // The world placement is cached: a local change (or a new parent) marks this transform and
 // everything below it stale, and the next world read recomputes what it needs from the nearest
-// fresh ancestor down. worldVersion() tells consumers that keep their own copy of a placement
-// (physics, audio, the renderer) whether they must look again.
+// fresh ancestor down. worldVersion() tells a consumer that keeps its own copy of a placement
+// (as the physics world does) whether it must look again.
 class Transform {
 public:
     explicit Transform(Object& owner);
