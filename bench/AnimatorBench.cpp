@@ -75,7 +75,7 @@ std::shared_ptr<const engine::AnimatorController> Controller() {
 // Root plus the parts in kParts, each under the part its path names before the last "/".
 engine::Object& BuildCharacter(engine::Engine& e, int index) {
     engine::Object& root = e.CreateObject("Customer" + std::to_string(index));
-    root.transform.localPosition = {static_cast<float>(index), 0, 0};
+    root.transform.SetLocalPosition({static_cast<float>(index), 0, 0});
     std::vector<engine::Object*> made;
     for (const char* path : kParts) {
         const std::string_view p(path);

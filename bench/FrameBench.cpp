@@ -25,7 +25,8 @@ public:
 
 protected:
     void Update() override {
-        object().transform.localPosition += velocity * engine::Time::deltaTime();
+        object().transform.SetLocalPosition(object().transform.localPosition() +
+                                            velocity * engine::Time::deltaTime());
     }
     void LateUpdate() override {
         ++lateTicks;
@@ -45,8 +46,8 @@ protected:
         if (angle >= 360.0f) {
             angle -= 360.0f;
         }
-        object().transform.localRotation =
-            glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f));
+        object().transform.SetLocalRotation(
+            glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f)));
     }
     void LateUpdate() override {
         lateAngleSum += angle;
@@ -62,7 +63,7 @@ public:
 protected:
     void Update() override { elapsed += engine::Time::deltaTime(); }
     void LateUpdate() override {
-        distance = glm::length(object().transform.localPosition);
+        distance = glm::length(object().transform.localPosition());
         benchmark::DoNotOptimize(distance);
     }
 };

@@ -46,7 +46,7 @@ void BuildHierarchy(engine::Object& root, engine::Engine& e, engine::Object& out
     rootLink->outside = outside.ref();
     for (int c = 0; c < kChildren; ++c) {
         engine::Object& child = e.CreateChild(root, "Child" + std::to_string(c));
-        child.transform.localPosition = glm::vec3(static_cast<float>(c), 0.0f, 0.0f);
+        child.transform.SetLocalPosition(glm::vec3(static_cast<float>(c), 0.0f, 0.0f));
         Link* childLink = child.AddComponent<Link>();
         childLink->root = root.ref();
         childLink->parent = root.ref();

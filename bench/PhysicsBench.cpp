@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -23,26 +25,30 @@ constexpr int kColliders = 1000;
 constexpr int kRays = 1000;
 constexpr int kClickable = (1 << 8) | (1 << 10);
 
-// A 40 x 25 floor plan of tables (boxes) and customers (spheres) on the game's layers 8, 9
-// and 10, and pointer-like rays from a camera above it.
+// A floor plan of tables (boxes) and customers (spheres) on the game's layers 8, 9 and 10,
+// 40 x 25 for 1,000 colliders and as dense for other counts, and pointer-like rays from a
+// camera in front of it.
 struct Restaurant {
-    explicit Restaurant(engine::Engine& e) {
-        for (int i = 0; i < kColliders; ++i) {
+    explicit Restaurant(engine::Engine& e, int colliders = kColliders) {
+        const int columns = static_cast<int>(std::lround(std::sqrt(colliders * 40.0 / 25.0)));
+        const int rows = (colliders + columns - 1) / columns;
+        for (int i = 0; i < colliders; ++i) {
             engine::Object& o = e.CreateObject("collider" + std::to_string(i));
-            o.transform.localPosition = {static_cast<float>(i % 40) * 2.5f, 0.0f,
-                                         static_cast<float>(i / 40) * 2.5f};
+            o.transform.SetLocalPosition({static_cast<float>(i % columns) * 2.5f, 0.0f,
+                                          static_cast<float>(i / columns) * 2.5f});
             o.SetLayer(8 + i % 3);
             if (i % 2 == 0) {
-                o.AddComponent<engine::BoxCollider>()->size = {1.5f, 0.8f, 1.5f};
+                o.AddComponent<engine::BoxCollider>()->SetSize({1.5f, 0.8f, 1.5f});
             } else {
-                o.AddComponent<engine::SphereCollider>()->radius = 0.6f;
+                o.AddComponent<engine::SphereCollider>()->SetRadius(0.6f);
             }
             objects.push_back(&o);
         }
         std::mt19937 random(7);
-        std::uniform_real_distribution<float> x(0.0f, 100.0f);
-        std::uniform_real_distribution<float> z(0.0f, 62.5f);
-        const glm::vec3 camera{50.0f, 30.0f, -20.0f};
+        const float width = static_cast<float>(columns) * 2.5f;
+        std::uniform_real_distribution<float> x(0.0f, width);
+        std::uniform_real_distribution<float> z(0.0f, static_cast<float>(rows) * 2.5f);
+        const glm::vec3 camera{width * 0.5f, 30.0f, -20.0f};
         for (int i = 0; i < kRays; ++i) {
             rays.emplace_back(camera, glm::vec3(x(random), 0.0f, z(random)) - camera);
         }
@@ -107,7 +113,8 @@ void BM_Physics_1000RaysAfterAllMoved(benchmark::State& state) {
         for (auto _ : state) {
             lift = lift > 0.0f ? 0.0f : 0.25f;
             for (engine::Object* o : scene.objects) {
-                o->transform.localPosition.y = lift;
+                const glm::vec3& p = o->transform.localPosition();
+                o->transform.SetLocalPosition({p.x, lift, p.z});
             }
             hits += scene.CastAll();
         }
@@ -117,7 +124,42 @@ void BM_Physics_1000RaysAfterAllMoved(benchmark::State& state) {
     mtbench::RemoveDataDir(dataDir);
 }
 
+// One frame of a busy floor: 1% of the colliders move (a different few each frame), then
+// 1,000 rays. Run for 100 and 1,000 colliders; the per-ray times compare how a query's cost
+// grows with the world.
+void BM_Physics_RaysOnePercentMoving(benchmark::State& state) {
+    const int colliders = static_cast<int>(state.range(0));
+    const int movers = std::max(1, colliders / 100);
+    const auto dataDir = mtbench::MakeDataDir();
+    {
+        engine::Engine e{engine::EngineConfig{dataDir.string(), 1}};
+        Restaurant scene(e, colliders);
+        auto& world = e.Service<engine::PhysicsWorld>();
+        scene.CastAll();
+        std::int64_t hits = 0;
+        std::size_t next = 0;
+        const std::uint64_t allocsBefore = testsupport::HeapAllocations();
+        const std::uint64_t updatesBefore = world.ShapeUpdateCount();
+        for (auto _ : state) {
+            for (int m = 0; m < movers; ++m) {
+                engine::Transform& t = scene.objects[next]->transform;
+                const glm::vec3& p = t.localPosition();
+                t.SetLocalPosition({p.x, p.y > 0.0f ? 0.0f : 0.25f, p.z});
+                next = (next + 1) % scene.objects.size();
+            }
+            hits += scene.CastAll();
+        }
+        Report(state, hits, testsupport::HeapAllocations() - allocsBefore,
+               world.ShapeUpdateCount() - updatesBefore);
+        state.counters["time_per_ray"] =
+            benchmark::Counter(static_cast<double>(state.iterations() * kRays),
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    mtbench::RemoveDataDir(dataDir);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Physics_RaysOnePercentMoving)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Physics_1000RaysStill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Physics_1000RaysAfterAllMoved)->Unit(benchmark::kMillisecond);

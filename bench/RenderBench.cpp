@@ -30,7 +30,7 @@ std::shared_ptr<const engine::Picture> Solid(std::uint8_t r, std::uint8_t g, std
 // A restaurant-sized scene: a grid of mixed primitives in front of the camera.
 void BuildScene(engine::Engine& engine) {
     engine::Object& camera = engine.CreateObject("camera");
-    camera.transform.localPosition = {0.0f, 4.0f, -8.0f};
+    camera.transform.SetLocalPosition({0.0f, 4.0f, -8.0f});
     camera.transform.LookAt({0.0f, 0.0f, 6.0f});
     camera.AddComponent<engine::Camera>()->isMainCamera = true;
     const engine::PrimitiveType shapes[] = {
@@ -38,9 +38,9 @@ void BuildScene(engine::Engine& engine) {
         engine::PrimitiveType::Capsule};
     for (int i = 0; i < kMeshes; ++i) {
         engine::Object& o = engine.CreateObject("mesh");
-        o.transform.localPosition = {static_cast<float>(i % 10) - 4.5f, 0.5f,
-                                     static_cast<float>(i / 10) * 1.5f};
-        o.transform.localScale = glm::vec3(0.6f);
+        o.transform.SetLocalPosition(
+            {static_cast<float>(i % 10) - 4.5f, 0.5f, static_cast<float>(i / 10) * 1.5f});
+        o.transform.SetLocalScale(glm::vec3(0.6f));
         o.AddComponent<engine::MeshRenderer>(shapes[i % 4], glm::vec4(0.66f, 0.47f, 0.31f, 1));
     }
 }

@@ -6,6 +6,7 @@
 #include "bench/BenchSupport.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/InputField.h"
 #include "support/HeapCounter.h"
@@ -36,12 +37,17 @@ void BM_ScreenFrame(benchmark::State& state, const char* scene, bool typing = fa
             }
         }
         const std::uint64_t allocsBefore = testsupport::HeapAllocations();
+        const std::uint64_t placementsBefore = engine::Transform::LatestWorldVersion();
         for (auto _ : state) {
             engine.Frame(kStep);
         }
         const std::uint64_t allocs = testsupport::HeapAllocations() - allocsBefore;
         state.counters["allocs_per_frame"] =
             benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+        // A steady screen should move nothing; each change here restales a subtree.
+        const std::uint64_t placements = engine::Transform::LatestWorldVersion() - placementsBefore;
+        state.counters["placement_changes_per_frame"] =
+            benchmark::Counter(static_cast<double>(placements), benchmark::Counter::kAvgIterations);
         const engine::RenderStats& stats = engine.Service<engine::Renderer>().stats();
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;

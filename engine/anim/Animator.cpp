@@ -120,8 +120,8 @@ void Animator::Bind() {
                 std::uint32_t index = unbound;
                 if (Object* part = FindPart(object(), track.path)) {
                     index = static_cast<std::uint32_t>(bindings.size());
-                    bindings.push_back({part->ref(), part->transform.localPosition,
-                                        part->transform.localRotation});
+                    bindings.push_back({part->ref(), part->transform.localPosition(),
+                                        part->transform.localRotation()});
                 } else {
                     Log::Error("animation clip \"" + state.clip->name() + "\" animates \"" +
                                track.path + "\", which is not below \"" + object().name +
@@ -251,10 +251,10 @@ void Animator::WritePose() {
             continue;
         }
         if ((channels & positionChannel) != 0) {
-            part->transform.localPosition = Mix(from.position, to.position, weight);
+            part->transform.SetLocalPosition(Mix(from.position, to.position, weight));
         }
         if ((channels & rotationChannel) != 0) {
-            part->transform.localRotation = Mix(from.rotation, to.rotation, weight);
+            part->transform.SetLocalRotation(Mix(from.rotation, to.rotation, weight));
         }
     }
 }
@@ -280,13 +280,13 @@ void Animator::HandOver(const Placement& motion) {
     // The root track is in the character's own frame; its parent sees it turned by the
     // character's current rotation.
     Transform& t = object().transform;
-    const RootMotion delta{t.localRotation * motion.position,
-                           t.localRotation * motion.rotation * glm::inverse(t.localRotation)};
+    const glm::quat& turn = t.localRotation();
+    const RootMotion delta{turn * motion.position, turn * motion.rotation * glm::inverse(turn)};
     if (r != nullptr) {
         r->OnAnimatorMove(delta);
     } else {
-        t.localPosition += delta.deltaPosition;
-        t.localRotation = glm::normalize(delta.deltaRotation * t.localRotation);
+        t.SetLocalPosition(t.localPosition() + delta.deltaPosition);
+        t.SetLocalRotation(glm::normalize(delta.deltaRotation * t.localRotation()));
     }
 }
 

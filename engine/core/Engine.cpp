@@ -185,9 +185,9 @@ Object& Engine::Instantiate(const Object& source, Object* parent) {
         auto copy = NewObject(src.name, objectIds[i]);
         copy->layerNumber = src.layerNumber;
         copy->isActiveSelf = src.isActiveSelf;
-        copy->transform.localPosition = src.transform.localPosition;
-        copy->transform.localRotation = src.transform.localRotation;
-        copy->transform.localScale = src.transform.localScale;
+        copy->transform.SetLocalPosition(src.transform.localPosition());
+        copy->transform.SetLocalRotation(src.transform.localRotation());
+        copy->transform.SetLocalScale(src.transform.localScale());
         copies[i] = copy.get();
         if (i == 0) {
             rootCopy = std::move(copy);

@@ -115,16 +115,19 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
     } else {
         engine->AddRoot(std::move(owned), rootHome);
     }
+    transform.WorldChanged();
     if (worldPositionStays) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
         const glm::vec3 parentScale = newParent ? newParent->transform.lossyScale() : glm::vec3(1);
+        glm::vec3 localScale = transform.localScale();
         for (int axis = 0; axis < 3; ++axis) {
             // A zero parent scale cannot be undone; keep the local scale then.
             if (parentScale[axis] != 0.0f) {
-                transform.localScale[axis] = worldScale[axis] / parentScale[axis];
+                localScale[axis] = worldScale[axis] / parentScale[axis];
             }
         }
+        transform.SetLocalScale(localScale);
     }
     RefreshActiveInHierarchy();
 }

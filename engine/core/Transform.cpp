@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -21,7 +22,86 @@ const Transform* ParentTransform(const Transform& t) {
     return parent ? &parent->transform : nullptr;
 }
 
+// Never reset, not even between engines: a version handed out twice could hide a change from
+// a consumer that saw the first one. Atomic because separate engines may live on separate
+// threads.
+std::atomic<std::uint64_t> latestVersion{0};
+
+std::uint64_t NextVersion() {
+    return latestVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
+
+Transform::Transform(Object& owner) : owner(&owner), version(NextVersion()) {}
+
+glm::mat4 Transform::localMatrix() const {
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
+    return local;
+}
+
+std::uint64_t Transform::LatestWorldVersion() {
+    return latestVersion.load(std::memory_order_relaxed);
+}
+
+void Transform::SetLocalPosition(const glm::vec3& value) {
+    if (value != _localPosition) {
+        _localPosition = value;
+        WorldChanged();
+    }
+}
+
+void Transform::SetLocalRotation(const glm::quat& value) {
+    if (value != _localRotation) {
+        _localRotation = value;
+        WorldChanged();
+    }
+}
+
+void Transform::SetLocalScale(const glm::vec3& value) {
+    if (value != _localScale) {
+        _localScale = value;
+        WorldChanged();
+    }
+}
+
+void Transform::WorldChanged() {
+    if (!worldStale) {
+        MarkSubtreeStale(NextVersion());
+    }
+}
+
+void Transform::MarkSubtreeStale(std::uint64_t stamp) {
+    if (worldStale) {
+        return;
+    }
+    worldStale = true;
+    inverseStale = true;
+    version = stamp;
+    for (std::size_t i = 0; i < owner->childCount(); ++i) {
+        owner->GetChild(i)->transform.MarkSubtreeStale(stamp);
+    }
+}
+
+void Transform::Refresh() const {
+    if (!worldStale) {
+        return;
+    }
+    localToWorld = localMatrix();
+    worldRotation = _localRotation;
+    worldScale = _localScale;
+    if (const Transform* parent = ParentTransform(*this)) {
+        parent->Refresh();
+        localToWorld = parent->localToWorld * localToWorld;
+        worldRotation = parent->worldRotation * worldRotation;
+        worldScale = parent->worldScale * worldScale;
+    }
+    worldStale = false;
+}
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -49,23 +129,23 @@ glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
 }
 
 glm::vec3 Transform::position() const {
-    const Transform* parent = ParentTransform(*this);
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    Refresh();
+    return glm::vec3(localToWorld[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = ParentTransform(*this);
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* parent = ParentTransform(*this);
-    return parent ? parent->rotation() * localRotation : localRotation;
+    Refresh();
+    return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = ParentTransform(*this);
-    localRotation = parent ? glm::inverse(parent->rotation()) * world : world;
+    SetLocalRotation(parent ? glm::inverse(parent->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -75,29 +155,29 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(FromEuler(degrees));
 }
 glm::vec3 Transform::localEulerAngles() const {
-    return ToEuler(localRotation);
+    return ToEuler(_localRotation);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation = FromEuler(degrees);
+    SetLocalRotation(FromEuler(degrees));
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* parent = ParentTransform(*this);
-    return parent ? parent->lossyScale() * localScale : localScale;
+    Refresh();
+    return worldScale;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::mat4_cast(localRotation);
-    local[0] *= localScale.x;
-    local[1] *= localScale.y;
-    local[2] *= localScale.z;
-    local[3] = glm::vec4(localPosition, 1.0f);
-    const Transform* parent = ParentTransform(*this);
-    return parent ? parent->localToWorldMatrix() * local : local;
+    Refresh();
+    return localToWorld;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    Refresh();
+    if (inverseStale) {
+        worldToLocal = glm::inverse(localToWorld);
+        inverseStale = false;
+    }
+    return worldToLocal;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

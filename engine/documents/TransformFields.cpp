@@ -7,11 +7,11 @@ namespace {
 
 // The one place documents write placements.
 void SetPosition(Transform& transform, glm::vec3 position) {
-    transform.localPosition = position;
+    transform.SetLocalPosition(position);
 }
 
 void SetScale(Transform& transform, glm::vec3 scale) {
-    transform.localScale = scale;
+    transform.SetLocalScale(scale);
 }
 
 void SetRotation(Transform& transform, glm::vec3 degrees) {

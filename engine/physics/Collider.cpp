@@ -25,6 +25,12 @@ void Collider::OnDisable() {
     }
 }
 
+void Collider::ShapeChanged() {
+    if (bodyIndex >= 0) {
+        Engine::Current().Service<PhysicsWorld>().Reshape(*this);
+    }
+}
+
 WorldShape Collider::ShapeInWorld() const {
     const ColliderShape local = Shape();
     const Transform& t = object().transform;
@@ -44,11 +50,11 @@ WorldShape Collider::ShapeInWorld() const {
 }
 
 void BoxCollider::Describe(ComponentType<BoxCollider>& type) {
-    type.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    type.Setter("center", &BoxCollider::SetCenter).Setter("size", &BoxCollider::SetSize);
 }
 
 void SphereCollider::Describe(ComponentType<SphereCollider>& type) {
-    type.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+    type.Setter("center", &SphereCollider::SetCenter).Setter("radius", &SphereCollider::SetRadius);
 }
 
 }  // namespace engine

@@ -56,11 +56,22 @@ protected:
     // The copy is a collider of its own: it joins the physics world when it is enabled.
     Collider(const Collider& other) : Component(other) {}
 
+    // Every setter of the shape goes through here, so the physics world need not compare
+    // shapes to see what changed.
+    template <class T>
+    void SetShapeField(T& field, const T& value) {
+        if (value != field) {
+            field = value;
+            ShapeChanged();
+        }
+    }
+
 private:
     friend class PhysicsWorld;
 
     void OnEnable() final;
     void OnDisable() final;
+    void ShapeChanged();
 
     int bodyIndex = -1;  // its place in the physics world while it takes part
 };
@@ -71,10 +82,16 @@ public:
     // What documents may set on it, call and wire.
     static void Describe(ComponentType<BoxCollider>& type);
 
-    glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};
+    const glm::vec3& center() const { return _center; }
+    void SetCenter(const glm::vec3& value) { SetShapeField(_center, value); }
+    const glm::vec3& size() const { return _size; }
+    void SetSize(const glm::vec3& value) { SetShapeField(_size, value); }
 
-    ColliderShape Shape() const override { return {ShapeKind::Box, center, size}; }
+    ColliderShape Shape() const override { return {ShapeKind::Box, _center, _size}; }
+
+private:
+    glm::vec3 _center{0.0f};
+    glm::vec3 _size{1.0f};
 };
 
 // A sphere around `center` (local to the object).
@@ -83,10 +100,18 @@ public:
     // What documents may set on it, call and wire.
     static void Describe(ComponentType<SphereCollider>& type);
 
-    glm::vec3 center{0.0f};
-    float radius = 0.5f;
+    const glm::vec3& center() const { return _center; }
+    void SetCenter(const glm::vec3& value) { SetShapeField(_center, value); }
+    float radius() const { return _radius; }
+    void SetRadius(float value) { SetShapeField(_radius, value); }
 
-    ColliderShape Shape() const override { return {ShapeKind::Sphere, center, glm::vec3(radius)}; }
+    ColliderShape Shape() const override {
+        return {ShapeKind::Sphere, _center, glm::vec3(_radius)};
+    }
+
+private:
+    glm::vec3 _center{0.0f};
+    float _radius = 0.5f;
 };
 
 }  // namespace engine

@@ -162,14 +162,21 @@ public:
         return i < bodies.size() ? bodies[i].get() : nullptr;
     }
 
-    void SyncAll() {
-        for (auto& body : bodies) {
-            Sync(*body);
+    // Brings every body whose transform changed since the last query up to date; when no
+    // transform anywhere changed, that is known without looking at any of them.
+    void FollowMoved() {
+        const std::uint64_t now = Transform::LatestWorldVersion();
+        if (now == followedVersion) {
+            return;
         }
+        for (auto& body : bodies) {
+            UpdateBroadphase(*body, body->Follow());
+        }
+        followedVersion = now;
     }
 
-    void Sync(ColliderBody& body) {
-        if (body.Sync()) {
+    void UpdateBroadphase(ColliderBody& body, bool changed) {
+        if (changed) {
             world.updateSingleAabb(&body.object());
             ++shapeUpdates;
         }
@@ -206,6 +213,7 @@ public:
     std::vector<std::unique_ptr<ColliderBody>> bodies;
     std::uint64_t nextOrder = 0;
     std::uint64_t shapeUpdates = 0;
+    std::uint64_t followedVersion = 0;  // Transform::LatestWorldVersion() at the last follow
 };
 
 PhysicsWorld::PhysicsWorld(Engine&) : impl(std::make_unique<Impl>()) {}
@@ -214,6 +222,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Enlist(Collider& collider) {
     collider.bodyIndex = impl->Add(collider);
+}
+
+void PhysicsWorld::Reshape(Collider& collider) {
+    ColliderBody& body = *impl->bodies[static_cast<std::size_t>(collider.bodyIndex)];
+    impl->UpdateBroadphase(body, body.Reshape());
 }
 
 void PhysicsWorld::Leave(Collider& collider) {
@@ -240,7 +253,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         impl->bodies.empty()) {
         return false;
     }
-    impl->SyncAll();
+    impl->FollowMoved();
     const Segment ray = impl->Cast(origin, unit, maxDistance, kReachSlack);
     Filtered<btCollisionWorld::ClosestRayResultCallback> result(RayFilter(ray, layerMask), ray.from,
                                                                 ray.to);
@@ -262,7 +275,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
         impl->bodies.empty()) {
         return {};
     }
-    impl->SyncAll();
+    impl->FollowMoved();
     const Segment ray = impl->Cast(origin, unit, maxDistance, kReachSlack);
     Filtered<btCollisionWorld::AllHitsRayResultCallback> result(RayFilter(ray, layerMask), ray.from,
                                                                 ray.to);
@@ -296,7 +309,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
         impl->bodies.empty()) {
         return false;
     }
-    impl->SyncAll();
+    impl->FollowMoved();
     btSphereShape sphere(radius);
     QueryFilter filter = LayerFilter(layerMask);
     for (const auto& [object, distance] : impl->Overlaps(sphere, origin, layerMask)) {
@@ -319,7 +332,7 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const glm::vec3& center, 
     if (!ValidSphere("OverlapSphere", center, radius) || impl->bodies.empty()) {
         return {};
     }
-    impl->SyncAll();
+    impl->FollowMoved();
     btSphereShape sphere(radius);
     auto touched = impl->Overlaps(sphere, center, layerMask);
     std::sort(touched.begin(), touched.end(), [](const auto& a, const auto& b) {
@@ -343,7 +356,7 @@ bool PhysicsWorld::RaycastCollider(const Collider& collider, const glm::vec3& or
         return false;
     }
     ColliderBody& body = *impl->bodies[static_cast<std::size_t>(collider.bodyIndex)];
-    impl->Sync(body);
+    impl->UpdateBroadphase(body, body.Follow());
     btCollisionObject& object = body.object();
     if (body.Contains(ToBullet(origin))) {
         return false;

@@ -15,8 +15,9 @@ namespace engine {
 
 // The collision world of one Engine, on Bullet's collision library (no dynamics). Colliders
 // enlist while they are enabled and active; their Bullet objects follow the transforms lazily,
-// at the start of each query, and only those whose placement or size changed are moved in the
-// broadphase. Game code uses the Physics facade (Physics.h) and Collider::Raycast.
+// at the start of each query, and only those whose transform changed since are looked at and
+// moved in the broadphase. A collider's size follows at once. Game code uses the Physics facade
+// (Physics.h) and Collider::Raycast.
 class PhysicsWorld : public EngineService {
 public:
     explicit PhysicsWorld(Engine& engine);
@@ -25,6 +26,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void Enlist(Collider& collider);
+    // An enlisted collider's own shape changed.
+    void Reshape(Collider& collider);
     void Leave(Collider& collider);
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,

@@ -87,7 +87,7 @@ void Canvas::Refresh() {
     const glm::vec3 parentScale = parent != nullptr ? parent->transform.lossyScale() : glm::vec3(1);
     const bool parentScaled =
         parentScale.x != 0.0f && parentScale.y != 0.0f && parentScale.z != 0.0f;
-    t.localScale = glm::vec3(s) / (parentScaled ? parentScale : glm::vec3(1.0f));
+    t.SetLocalScale(glm::vec3(s) / (parentScaled ? parentScale : glm::vec3(1.0f)));
     t.SetPosition(glm::vec3(screen * rectTransform.pivot(), 0.0f));
 }
 

@@ -70,7 +70,7 @@ Rect RectTransform::rect() const {
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(object().transform.localPosition) - AnchorReference(ParentRect());
+    return glm::vec2(object().transform.localPosition()) - AnchorReference(ParentRect());
 }
 
 glm::vec2 RectTransform::offsetMin() const {
@@ -88,22 +88,22 @@ void RectTransform::Relayout(Change&& change) {
     glm::vec2 anchored = anchoredPosition();
     const Rect before = RectIn(parent);
     change(anchored);
-    glm::vec3& local = object().transform.localPosition;
-    const glm::vec2 placed = AnchorReference(parent) + anchored;
-    local.x = placed.x;
-    local.y = placed.y;
+    PlacePivot(AnchorReference(parent) + anchored);
     const Rect after = RectIn(parent);
     if (before != after) {
         ChildrenFollow(before, after);
     }
 }
 
+void RectTransform::PlacePivot(glm::vec2 placed) {
+    Transform& t = object().transform;
+    t.SetLocalPosition({placed, t.localPosition().z});
+}
+
 void RectTransform::ParentRectChanged(const Rect& before, const Rect& after) {
-    glm::vec3& local = object().transform.localPosition;
-    const glm::vec2 anchored = glm::vec2(local) - AnchorReference(before);
-    const glm::vec2 placed = AnchorReference(after) + anchored;
-    local.x = placed.x;
-    local.y = placed.y;
+    const glm::vec2 anchored =
+        glm::vec2(object().transform.localPosition()) - AnchorReference(before);
+    PlacePivot(AnchorReference(after) + anchored);
     const Rect mineBefore = childrenAdopted ? RectIn(before) : Rect{};
     childrenAdopted = true;
     const Rect mineAfter = RectIn(after);

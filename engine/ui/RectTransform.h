@@ -86,6 +86,8 @@ private:
 
     template <class Change>
     void Relayout(Change&& change);
+    // Moves the pivot to `placed` in the parent's local space, keeping localPosition.z.
+    void PlacePivot(glm::vec2 placed);
     void ParentRectChanged(const Rect& before, const Rect& after);
     void ChildrenFollow(const Rect& before, const Rect& after);
     // Children placed before this component existed were laid out against the empty rectangle;

@@ -32,7 +32,7 @@ AudioPool::AudioPool(int maxSources, float volume, std::string name) {
     // Without a manager (logged by Intialize) the pool still plays, from a root of its own.
     Object& holder = manager != nullptr ? engine.CreateChild(*manager, std::move(name))
                                         : engine.CreateObject(std::move(name));
-    holder.transform.localPosition = glm::vec3(0.0f);
+    holder.transform.SetLocalPosition(glm::vec3(0.0f));
     parent = &holder;
 
     if (maxSources < 1) {
@@ -43,7 +43,7 @@ AudioPool::AudioPool(int maxSources, float volume, std::string name) {
     for (int i = 0; i < maxSources; ++i) {
         Object& sourceObject = engine.CreateChild(holder, "AudioSource");
         sourceObject.SetActive(false);
-        sourceObject.transform.localPosition = glm::vec3(0.0f);
+        sourceObject.transform.SetLocalPosition(glm::vec3(0.0f));
         auto* source = sourceObject.AddComponent<AudioSource>();
         source->SetSpatialBlend(positionalBlend);
         source->SetSpread(sourceSpread);

@@ -30,6 +30,18 @@ void SetWorldAxis(engine::Object& node, int axis, float value) {
     node.transform.SetPosition(p);
 }
 
+void SetLocalAxis(engine::Object& node, int axis, float value) {
+    glm::vec3 p = node.transform.localPosition();
+    p[axis] = value;
+    node.transform.SetLocalPosition(p);
+}
+
+void SetScaleAxis(engine::Object& node, int axis, float value) {
+    glm::vec3 s = node.transform.localScale();
+    s[axis] = value;
+    node.transform.SetLocalScale(s);
+}
+
 float FlipSign(float value, bool flipped) {
     return flipped ? -std::abs(value) : std::abs(value);
 }
@@ -89,20 +101,22 @@ void Extentions::SetXY(engine::Object& node, glm::vec2 xy) {
 }
 
 void Extentions::SetLocalX(engine::Object& node, float x) {
-    node.transform.localPosition.x = x;
+    SetLocalAxis(node, 0, x);
 }
 
 void Extentions::SetLocalY(engine::Object& node, float y) {
-    node.transform.localPosition.y = y;
+    SetLocalAxis(node, 1, y);
 }
 
 void Extentions::SetLocalZ(engine::Object& node, float z) {
-    node.transform.localPosition.z = z;
+    SetLocalAxis(node, 2, z);
 }
 
 void Extentions::SetLocalXY(engine::Object& node, float x, float y) {
-    node.transform.localPosition.x = x;
-    node.transform.localPosition.y = y;
+    glm::vec3 p = node.transform.localPosition();
+    p.x = x;
+    p.y = y;
+    node.transform.SetLocalPosition(p);
 }
 
 void Extentions::SetZRot(engine::Object& node, float degrees) {
@@ -118,29 +132,30 @@ void Extentions::SetLocalZRot(engine::Object& node, float degrees) {
 }
 
 void Extentions::SetXScale(engine::Object& node, float x) {
-    node.transform.localScale.x = x;
+    SetScaleAxis(node, 0, x);
 }
 
 void Extentions::SetYScale(engine::Object& node, float y) {
-    node.transform.localScale.y = y;
+    SetScaleAxis(node, 1, y);
 }
 
 void Extentions::SetXFlip(engine::Object& node, bool flipped) {
-    node.transform.localScale.x = FlipSign(node.transform.localScale.x, flipped);
+    SetScaleAxis(node, 0, FlipSign(node.transform.localScale().x, flipped));
 }
 
 void Extentions::SetYFlip(engine::Object& node, bool flipped) {
-    node.transform.localScale.y = FlipSign(node.transform.localScale.y, flipped);
+    SetScaleAxis(node, 1, FlipSign(node.transform.localScale().y, flipped));
 }
 
 void Extentions::SetLossyScale(engine::Object& node, glm::vec3 scale) {
     // Local position and rotation are untouched, so the world position and rotation are too.
     const engine::Object* parent = node.parent();
     const glm::vec3 parentScale = parent ? parent->transform.lossyScale() : glm::vec3(1.0f);
+    glm::vec3 local;
     for (int axis = 0; axis < 3; ++axis) {
-        node.transform.localScale[axis] =
-            parentScale[axis] != 0.0f ? scale[axis] / parentScale[axis] : scale[axis];
+        local[axis] = parentScale[axis] != 0.0f ? scale[axis] / parentScale[axis] : scale[axis];
     }
+    node.transform.SetLocalScale(local);
 }
 
 engine::Object& Extentions::SuperParent(engine::Object& node) {

@@ -11,7 +11,7 @@ float MoveCurveAnimation::Clock() const {
 
 glm::vec3 MoveCurveAnimation::CurrentPos() const {
     const engine::Transform& t = object().transform;
-    return local ? t.localPosition : t.position();
+    return local ? t.localPosition() : t.position();
 }
 
 void MoveCurveAnimation::ComputePosData() {
@@ -51,7 +51,7 @@ void MoveCurveAnimation::LateUpdate() {
     const glm::vec3 p(startPos.x + (tPos.x - startPos.x) * e,
                       startPos.y + (tPos.y - startPos.y) * e, tPos.z);
     if (local) {
-        object().transform.localPosition = p;
+        object().transform.SetLocalPosition(p);
     } else {
         object().transform.SetPosition(p);
     }

@@ -12,7 +12,7 @@ void MoveOverTime::Update() {
         return;
     }
     if (local) {
-        t.localPosition += delta;
+        t.SetLocalPosition(t.localPosition() + delta);
     } else {
         t.SetPosition(t.position() + delta);
     }

@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 
 void MoveToClosestPointToCamera::Start() {
-    originalPos = object().transform.localPosition;
+    originalPos = object().transform.localPosition();
     maxDistanceAllowed = glm::length(glm::vec3(originalPos.x, 0.0f, originalPos.z));
 }
 

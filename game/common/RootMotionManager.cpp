@@ -17,6 +17,6 @@ void RootMotionManager::OnAnimatorMove(const engine::RootMotion& /*motion*/) {
     // Clamped: a fast-forwarded game must not overshoot the origin.
     const float share = GameMath::Clamp01(engine::Time::deltaTime());
     engine::Transform& t = object().transform;
-    t.localPosition = glm::mix(t.localPosition, glm::vec3(0.0f), share);
-    t.localRotation = glm::slerp(t.localRotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), share);
+    t.SetLocalPosition(glm::mix(t.localPosition(), glm::vec3(0.0f), share));
+    t.SetLocalRotation(glm::slerp(t.localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), share));
 }

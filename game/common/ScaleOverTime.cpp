@@ -45,7 +45,7 @@ void ScaleOverTime::Update() {
 
 void ScaleOverTime::Apply() {
     const float scale = animationCurve.Evaluate(normalizedTime()) * scaleMulti + scaleOffset;
-    object().transform.localScale = glm::vec3(scale);
+    object().transform.SetLocalScale(glm::vec3(scale));
 }
 
 void ScaleOverTime::Describe(engine::ComponentType<ScaleOverTime>& type) {

@@ -30,7 +30,7 @@ void LoadingManager::Update() {
     }
     if (engine::Object* shown = emblem.Get()) {
         const float t = std::clamp(currentProgress, 0.0f, 1.0f);
-        shown->transform.localScale = glm::vec3(minScale + (maxScale - minScale) * t);
+        shown->transform.SetLocalScale(glm::vec3(minScale + (maxScale - minScale) * t));
     }
     if (currentProgress >= 1.0f) {
         LevelLoader::LoadGameModeSelection();

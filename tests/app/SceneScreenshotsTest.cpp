@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 void BuildGreenBox(engine::Engine& engine) {
     engine.CreateObject("camera").AddComponent<engine::Camera>()->isMainCamera = true;
     engine::Object& box = engine.CreateObject("box");
-    box.transform.localPosition = {0, 0, 3};
+    box.transform.SetLocalPosition({0, 0, 3});
     auto* renderer =
         box.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, glm::vec4(0, 1, 0, 1));
     renderer->material.lit = false;

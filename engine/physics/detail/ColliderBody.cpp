@@ -30,21 +30,24 @@ ColliderBody::ColliderBody(Collider& collider, std::uint64_t order)
     bulletObject.setUserPointer(this);
     // Static objects are exempt from Bullet's size check on broadphase updates (a big floor).
     bulletObject.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    RecordInputs(collider);
+    placedVersion = collider.object().transform.worldVersion();
     Place(collider.ShapeInWorld());
-    bulletObject.setUserIndex(collider.object().layer());
 }
 
-bool ColliderBody::Sync() {
+bool ColliderBody::Follow() {
+    const Collider* collider = owner.Get();
+    if (collider == nullptr || collider->object().transform.worldVersion() == placedVersion) {
+        return false;
+    }
+    return Reshape();
+}
+
+bool ColliderBody::Reshape() {
     const Collider* collider = owner.Get();
     if (collider == nullptr) {
         return false;
     }
-    bulletObject.setUserIndex(collider->object().layer());
-    if (InputsUnchanged(*collider)) {
-        return false;
-    }
-    RecordInputs(*collider);
+    placedVersion = collider->object().transform.worldVersion();
     const WorldShape now = collider->ShapeInWorld();
     if (now == placed) {
         return false;
@@ -53,28 +56,9 @@ bool ColliderBody::Sync() {
     return true;
 }
 
-bool ColliderBody::InputsUnchanged(const Collider& collider) const {
-    if (collider.Shape() != ownShape) {
-        return false;
-    }
-    std::size_t depth = 0;
-    for (const Object* o = &collider.object(); o != nullptr; o = o->parent(), ++depth) {
-        const Transform& t = o->transform;
-        if (depth == chain.size() ||
-            chain[depth] != LocalPlacement{t.localPosition, t.localRotation, t.localScale}) {
-            return false;
-        }
-    }
-    return depth == chain.size();
-}
-
-void ColliderBody::RecordInputs(const Collider& collider) {
-    ownShape = collider.Shape();
-    chain.clear();
-    for (const Object* o = &collider.object(); o != nullptr; o = o->parent()) {
-        chain.push_back(
-            {o->transform.localPosition, o->transform.localRotation, o->transform.localScale});
-    }
+int ColliderBody::LayerOf(const btCollisionObject& object) {
+    const Collider* collider = Of(object).owner.Get();
+    return collider != nullptr ? collider->object().layer() : -1;
 }
 
 void ColliderBody::Place(const WorldShape& shape) {

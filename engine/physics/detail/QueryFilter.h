@@ -23,7 +23,7 @@ struct QueryFilter {
 
     bool Accepts(const btCollisionObject& object) const {
         const int layer = ColliderBody::LayerOf(object);
-        if (((layerMask >> layer) & 1u) == 0) {
+        if (layer < 0 || ((layerMask >> layer) & 1u) == 0) {
             return false;
         }
         if (skipContaining && ColliderBody::Of(object).Contains(*skipContaining)) {

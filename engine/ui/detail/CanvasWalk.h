@@ -14,15 +14,6 @@
 
 namespace engine::detail {
 
-inline glm::mat4 LocalMatrix(const Transform& t) {
-    glm::mat4 m = glm::mat4_cast(t.localRotation);
-    m[0] *= t.localScale.x;
-    m[1] *= t.localScale.y;
-    m[2] *= t.localScale.z;
-    m[3] = glm::vec4(t.localPosition, 1.0f);
-    return m;
-}
-
 // The bounding box, in canvas pixels, of a local rectangle.
 inline Rect CanvasBounds(const glm::mat4& canvasFromLocal, const Rect& r) {
     glm::vec2 lo(0.0f);
@@ -70,7 +61,7 @@ void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
     // Measuring first lets a late parent rectangle move this object onto it (see RectTransform).
     const Rect rect = rectTransform->rect();
     const glm::mat4 canvasFromLocal =
-        isRoot ? placement : placement * LocalMatrix(object.transform);
+        isRoot ? placement : placement * object.transform.localMatrix();
     if (Graphic* graphic = object.GetComponent<Graphic>();
         graphic != nullptr && graphic->isActiveAndEnabled()) {
         visit(CanvasNode{*graphic, rect, canvasFromLocal, clip ? &*clip : nullptr});

@@ -44,7 +44,7 @@ public:
     engine::Ref<Object> neck;
 
 protected:
-    void LateUpdate() override { neck->transform.localRotation = Turn(-30); }
+    void LateUpdate() override { neck->transform.SetLocalRotation(Turn(-30)); }
 };
 
 class AnimatorTest : public testsupport::EngineTest {
@@ -54,7 +54,7 @@ protected:
         Object& root = engine.CreateObject(name);
         Object& body = engine.CreateChild(root, "Body");
         Object& neck = engine.CreateChild(body, "Neck");
-        engine.CreateChild(neck, "Head").transform.localPosition = {0, 0.5f, 0};
+        engine.CreateChild(neck, "Head").transform.SetLocalPosition({0, 0.5f, 0});
         engine.CreateChild(body, "ArmL");
         return root;
     }
@@ -99,14 +99,14 @@ TEST_F(AnimatorTest, FromStateTransitionsFollowTheirBools) {
     a.SetBool("walking", true);
     Step();
     EXPECT_EQ(a.currentStateName(), "Walk");
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {1, 0, 0}));
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {1, 0, 0}));
     Step();
     EXPECT_EQ(a.currentStateName(), "Run") << "one transition a step; both conditions hold";
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {2, 0, 0}));
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {2, 0, 0}));
     a.SetBool("walking", false);
     Step();
     EXPECT_EQ(a.currentStateName(), "Idle");
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {0, 0, 0}));
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {0, 0, 0}));
 }
 
 TEST_F(AnimatorTest, AnyStateTransitionsLeaveWhateverPlaysButNeverRestartTheirTarget) {
@@ -137,7 +137,7 @@ TEST_F(AnimatorTest, AnyStateTransitionsLeaveWhateverPlaysButNeverRestartTheirTa
     a.SetBool("sitting", true);
     Step();
     EXPECT_EQ(a.currentStateName(), "Sit") << "from Idle as well";
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {0, -1, 0}));
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {0, -1, 0}));
 }
 
 TEST_F(AnimatorTest, ExitTimeWaitsForOnePlayThroughThenForTheConditions) {
@@ -157,7 +157,7 @@ TEST_F(AnimatorTest, ExitTimeWaitsForOnePlayThroughThenForTheConditions) {
     Step(8, 0.125f);
     EXPECT_EQ(late.currentStateName(), "Wave");
     EXPECT_FLOAT_EQ(late.normalizedTime(), 3.0f) << "a held clip keeps counting";
-    EXPECT_TRUE(RotationNear(Arm(late.object()).transform.localRotation, Turn(90)));
+    EXPECT_TRUE(RotationNear(Arm(late.object()).transform.localRotation(), Turn(90)));
     late.SetBool("bored", true);
     Step(1, 0.125f);
     EXPECT_EQ(late.currentStateName(), "Idle");
@@ -177,28 +177,28 @@ TEST_F(AnimatorTest, CrossFadeMidpointMixesBothPosesAndRestsWhatOnlyOneAnimates)
     Animator& a = Animate(customer, c);
 
     Step(1, 0.25f);
-    EXPECT_TRUE(VecNear(Head(customer).transform.localPosition, {0, 1, 0}));
+    EXPECT_TRUE(VecNear(Head(customer).transform.localPosition(), {0, 1, 0}));
     a.SetBool("walking", true);
     Step(1, 0.25f);
     EXPECT_TRUE(a.isInTransition());
     EXPECT_EQ(a.currentStateName(), "Walk");
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {0, 0, 0})) << "fade starts";
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {0, 0, 0})) << "fade starts";
 
     Step(1, 0.25f);
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {1, 0, 0}));
-    EXPECT_TRUE(RotationNear(Body(customer).transform.localRotation, Turn(45)));
-    EXPECT_TRUE(VecNear(Head(customer).transform.localPosition, {0, 0.75f, 0}))
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(RotationNear(Body(customer).transform.localRotation(), Turn(45)));
+    EXPECT_TRUE(VecNear(Head(customer).transform.localPosition(), {0, 0.75f, 0}))
         << "only Idle moves the head: it fades back towards where it rested";
-    EXPECT_TRUE(RotationNear(Arm(customer).transform.localRotation, Turn(45, {1, 0, 0})))
+    EXPECT_TRUE(RotationNear(Arm(customer).transform.localRotation(), Turn(45, {1, 0, 0})))
         << "only Walk turns the arm: it fades in from its rest";
 
     Step(1, 0.25f);
     EXPECT_FALSE(a.isInTransition());
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {2, 0, 0}));
-    EXPECT_TRUE(VecNear(Head(customer).transform.localPosition, {0, 0.5f, 0}));
-    Head(customer).transform.localPosition = {7, 7, 7};
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {2, 0, 0}));
+    EXPECT_TRUE(VecNear(Head(customer).transform.localPosition(), {0, 0.5f, 0}));
+    Head(customer).transform.SetLocalPosition({7, 7, 7});
     Step(1, 0.25f);
-    EXPECT_EQ(Head(customer).transform.localPosition, glm::vec3(7, 7, 7))
+    EXPECT_EQ(Head(customer).transform.localPosition(), glm::vec3(7, 7, 7))
         << "what no playing state animates is left alone";
 }
 
@@ -214,7 +214,7 @@ TEST_F(AnimatorTest, ClipsLoopOrHoldTheirLastPose) {
         Object& customer = Character();
         Animator& a = Animate(customer, c);
         Step(6, 0.25f);
-        EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {tc.x, 0, 0}));
+        EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {tc.x, 0, 0}));
         EXPECT_FLOAT_EQ(a.normalizedTime(), 1.5f);
         engine.Destroy(&customer);
     }
@@ -233,12 +233,12 @@ TEST_F(AnimatorTest, PausedGameAndSpeedZeroFreezeThePose) {
     Object& body = Body(customer);
 
     Step(2, 0.25f);
-    ASSERT_TRUE(VecNear(body.transform.localPosition, {2, 0, 0}));
+    ASSERT_TRUE(VecNear(body.transform.localPosition(), {2, 0, 0}));
     engine::Time::SetTimeScale(0);
     a.SetBool("freeze", true);
-    body.transform.localPosition = {5, 5, 5};
+    body.transform.SetLocalPosition({5, 5, 5});
     Step(10, 0.25f);
-    EXPECT_EQ(body.transform.localPosition, glm::vec3(5, 5, 5)) << "a paused game writes nothing";
+    EXPECT_EQ(body.transform.localPosition(), glm::vec3(5, 5, 5)) << "a paused game writes nothing";
     EXPECT_EQ(a.currentStateName(), "Slide") << "nor takes transitions";
     EXPECT_FLOAT_EQ(a.normalizedTime(), 0.5f);
 
@@ -246,7 +246,7 @@ TEST_F(AnimatorTest, PausedGameAndSpeedZeroFreezeThePose) {
     Step(1, 0.25f);
     EXPECT_EQ(a.currentStateName(), "Frozen");
     Step(4, 0.25f);
-    EXPECT_TRUE(VecNear(body.transform.localPosition, {8, 0, 0})) << "speed 0 holds the start";
+    EXPECT_TRUE(VecNear(body.transform.localPosition(), {8, 0, 0})) << "speed 0 holds the start";
     EXPECT_FLOAT_EQ(a.normalizedTime(), 0.0f);
     a.SetBool("freeze", false);
     Step(1, 0.25f);
@@ -275,15 +275,15 @@ TEST_F(AnimatorTest, RootMotionGoesToTheReceiverOrOntoTheObjectOrNowhere) {
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
         Object& customer = Character();
-        customer.transform.localPosition = {10, 0, 0};
-        customer.transform.localRotation = Turn(90);
+        customer.transform.SetLocalPosition({10, 0, 0});
+        customer.transform.SetLocalRotation(Turn(90));
         Animator& a = Animate(customer, c);
         a.applyRootMotion = tc.apply;
         MotionRecorder* recorder = tc.receiver ? customer.AddComponent<MotionRecorder>() : nullptr;
 
         Step(4, 0.25f);
-        EXPECT_TRUE(VecNear(customer.transform.localPosition, tc.position));
-        EXPECT_TRUE(RotationNear(customer.transform.localRotation, Turn(tc.degrees)));
+        EXPECT_TRUE(VecNear(customer.transform.localPosition(), tc.position));
+        EXPECT_TRUE(RotationNear(customer.transform.localRotation(), Turn(tc.degrees)));
         if (recorder != nullptr) {
             ASSERT_EQ(recorder->received.size(), 4u);
             // The first quarter: a quarter unit forward, which the parent sees along +x.
@@ -302,7 +302,7 @@ TEST_F(AnimatorTest, TheReceiverIsLookedUpAgainWhenComponentsChange) {
     Object& customer = Character();
     Animator& a = Animate(customer, c);
     a.applyRootMotion = true;
-    auto z = [&] { return customer.transform.localPosition.z; };
+    auto z = [&] { return customer.transform.localPosition().z; };
 
     Step(1, 0.25f);
     EXPECT_NEAR(z(), 0.25f, 1e-5f);
@@ -331,7 +331,8 @@ TEST_F(AnimatorTest, ADestroyedPartIsSkipped) {
     engine.Destroy(&Neck(customer));
     Step(2, 0.25f);
     EXPECT_EQ(Body(customer).childCount(), 1u);
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {3, 0, 0})) << "the rest plays on";
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {3, 0, 0}))
+        << "the rest plays on";
 }
 
 TEST_F(AnimatorTest, APathThatLeadsNowhereIsLoggedOnceAndItsTrackIgnored) {
@@ -359,7 +360,7 @@ TEST_F(AnimatorTest, APathThatLeadsNowhereIsLoggedOnceAndItsTrackIgnored) {
     EXPECT_EQ(tailErrors, 1);
     EXPECT_TRUE(log.ContainsError("animates \"Neck\", which is not below \"Customer\""));
     EXPECT_EQ(a.currentStateName(), "Walk");
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {0, 3, 0}))
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {0, 3, 0}))
         << "Idle's good track played; Walk has none for the body";
 }
 
@@ -401,9 +402,9 @@ TEST_F(AnimatorTest, ACopiedAnimatorAnimatesTheCopysParts) {
     fromTemplate.GetComponent<Animator>()->SetBool("walking", true);
     Step();
     EXPECT_EQ(a.currentStateName(), "Idle");
-    EXPECT_TRUE(VecNear(Body(original).transform.localPosition, {0, 0, 0}));
-    EXPECT_TRUE(VecNear(Body(copy).transform.localPosition, {1, 0, 0}));
-    EXPECT_TRUE(VecNear(Body(fromTemplate).transform.localPosition, {1, 0, 0}));
+    EXPECT_TRUE(VecNear(Body(original).transform.localPosition(), {0, 0, 0}));
+    EXPECT_TRUE(VecNear(Body(copy).transform.localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(VecNear(Body(fromTemplate).transform.localPosition(), {1, 0, 0}));
 }
 
 TEST_F(AnimatorTest, ALateUpdateComponentOverridesTheNeck) {
@@ -416,8 +417,8 @@ TEST_F(AnimatorTest, ALateUpdateComponentOverridesTheNeck) {
     customer.AddComponent<NeckTurner>()->neck = Neck(customer).ref();
     Animate(customer, c);
     Step(3);
-    EXPECT_TRUE(RotationNear(Neck(customer).transform.localRotation, Turn(-30)));
-    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition, {0, 1, 0}));
+    EXPECT_TRUE(RotationNear(Neck(customer).transform.localRotation(), Turn(-30)));
+    EXPECT_TRUE(VecNear(Body(customer).transform.localPosition(), {0, 1, 0}));
 }
 
 TEST_F(AnimatorTest, SteadyStepsAllocateNothing) {

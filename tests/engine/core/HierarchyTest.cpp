@@ -45,11 +45,11 @@ TEST(TransformEuler, StraightDownStillRoundTripsTheRotation) {
 
 TEST_F(HierarchyTest, WorldPlacementComposesThroughParents) {
     Object& parent = engine.CreateObject("parent");
-    parent.transform.localPosition = {10, 0, 0};
+    parent.transform.SetLocalPosition({10, 0, 0});
     parent.transform.SetLocalEulerAngles({0, 90, 0});
-    parent.transform.localScale = {2, 2, 2};
+    parent.transform.SetLocalScale({2, 2, 2});
     Object& child = engine.CreateChild(parent, "child");
-    child.transform.localPosition = {0, 0, 1};
+    child.transform.SetLocalPosition({0, 0, 1});
     ExpectNear(child.transform.position(), {12, 0, 0});
     ExpectNear(child.transform.forward(), {1, 0, 0});
     ExpectNear(child.transform.lossyScale(), {2, 2, 2});
@@ -57,22 +57,22 @@ TEST_F(HierarchyTest, WorldPlacementComposesThroughParents) {
     ExpectNear(parent.transform.TransformDirection({0, 0, 1}), {1, 0, 0});
     ExpectNear(parent.transform.TransformVector({0, 0, 1}), {2, 0, 0});
     child.transform.SetPosition({10, 4, 0});
-    ExpectNear(child.transform.localPosition, {0, 2, 0});
+    ExpectNear(child.transform.localPosition(), {0, 2, 0});
 }
 
 TEST_F(HierarchyTest, ReparentingKeepsWorldPlacementUnlessAsked) {
     Object& a = engine.CreateObject("a");
-    a.transform.localPosition = {5, 0, 0};
-    a.transform.localScale = {2, 1, 1};
+    a.transform.SetLocalPosition({5, 0, 0});
+    a.transform.SetLocalScale({2, 1, 1});
     Object& b = engine.CreateObject("b");
-    b.transform.localPosition = {1, 1, 1};
+    b.transform.SetLocalPosition({1, 1, 1});
     b.transform.SetEulerAngles({0, 45, 0});
     const glm::vec3 forward = b.transform.forward();
     b.SetParent(&a);
     ExpectNear(b.transform.position(), {1, 1, 1});
     ExpectNear(b.transform.forward(), forward);
     ExpectNear(b.transform.lossyScale(), {1, 1, 1});
-    ExpectNear(b.transform.localScale, {0.5f, 1, 1});
+    ExpectNear(b.transform.localScale(), {0.5f, 1, 1});
     b.SetParent(nullptr);
     ExpectNear(b.transform.position(), {1, 1, 1});
     b.SetParent(&a, false);
@@ -153,7 +153,7 @@ TEST_F(HierarchyTest, FindObjectFindsActiveObjectsByExactName) {
 
 TEST_F(HierarchyTest, LookAtPointsForwardAtTheTarget) {
     Object& o = engine.CreateObject("o");
-    o.transform.localPosition = {1, 0, 1};
+    o.transform.SetLocalPosition({1, 0, 1});
     o.transform.LookAt({1, 0, 5});
     ExpectNear(o.transform.forward(), {0, 0, 1});
     o.transform.LookAt({4, 0, 1});

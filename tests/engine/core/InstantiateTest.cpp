@@ -34,7 +34,7 @@ TEST_F(InstantiateTest, RefsIntoTheCopiedHierarchyFollowTheCopyAndOthersStay) {
     Object& outside = engine.CreateObject("outside");
     Object& root = engine.CreateObject("root");
     Object& child = engine.CreateChild(root, "child");
-    child.transform.localPosition = {1, 2, 3};
+    child.transform.SetLocalPosition({1, 2, 3});
     child.SetLayer(9);
     auto* a = root.AddComponent<Partner>();
     auto* b = child.AddComponent<Partner>();
@@ -64,7 +64,7 @@ TEST_F(InstantiateTest, RefsIntoTheCopiedHierarchyFollowTheCopyAndOthersStay) {
     EXPECT_EQ(ca->list[2].Get(), &copyChild);
     EXPECT_EQ(copyChild.name, "child");
     EXPECT_EQ(copyChild.layer(), 9);
-    EXPECT_EQ(copyChild.transform.localPosition, glm::vec3(1, 2, 3));
+    EXPECT_EQ(copyChild.transform.localPosition(), glm::vec3(1, 2, 3));
     // Every Ref was in place before any Awake of the copy ran.
     EXPECT_TRUE(ca->peerSeenInAwake);
     EXPECT_TRUE(cb->peerSeenInAwake);
@@ -108,9 +108,9 @@ TEST_F(InstantiateTest, TemplatesNeverRunAndCopiesDo) {
 
 TEST_F(InstantiateTest, UnderAParentKeepsLocalPlacementAndCopiesInactiveState) {
     Object& parent = engine.CreateObject("parent");
-    parent.transform.localPosition = {10, 0, 0};
+    parent.transform.SetLocalPosition({10, 0, 0});
     Object& source = engine.CreateObject("source");
-    source.transform.localPosition = {1, 0, 0};
+    source.transform.SetLocalPosition({1, 0, 0});
     Object& hidden = engine.CreateChild(source, "hidden");
     hidden.SetActive(false);
     auto* p = hidden.AddComponent<Partner>();

@@ -54,9 +54,9 @@ TEST_F(DocumentTest, ReadsEveryKindOfValueIntoItsField) {
 
     Object& o = Found("Values");
     EXPECT_EQ(o.layer(), 9);
-    EXPECT_EQ(o.transform.localPosition, glm::vec3(1, 2, 3));
+    EXPECT_EQ(o.transform.localPosition(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(o.transform.localEulerAngles().y, 90.0f, 1e-3f);
-    EXPECT_EQ(o.transform.localScale, glm::vec3(2.0f));
+    EXPECT_EQ(o.transform.localScale(), glm::vec3(2.0f));
     const Probe& p = ProbeOf(o);
     EXPECT_TRUE(p.flag);
     EXPECT_EQ(p.count, 7);
@@ -103,7 +103,7 @@ TEST_F(DocumentTest, OverridesReachIntoNestedInstancesAndLeaveTheTemplatesAlone)
     Open("Menu");
 
     Object& go = Found("Go");
-    EXPECT_EQ(go.transform.localPosition, glm::vec3(0, 300, 0));
+    EXPECT_EQ(go.transform.localPosition(), glm::vec3(0, 300, 0));
     EXPECT_EQ(ProbeOf(go).count, 5);
     Object& caption = Child(go, "Caption");
     EXPECT_EQ(ProbeOf(caption).label, "go");

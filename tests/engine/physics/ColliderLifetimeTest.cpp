@@ -40,8 +40,8 @@ TEST_F(ColliderLifetimeTest, AnInactiveParentHidesItsChildrensColliders) {
     Object& parent = engine.CreateObject("parent");
     parent.SetActive(false);
     Object& child = engine.CreateChild(parent, "child");
-    child.transform.localPosition = {0, 0, 5};
-    child.AddComponent<SphereCollider>()->radius = 1;
+    child.transform.SetLocalPosition({0, 0, 5});
+    child.AddComponent<SphereCollider>()->SetRadius(1);
     EXPECT_EQ(FirstHit(kOrigin, kForward), "");
     parent.SetActive(true);
     EXPECT_EQ(FirstHit(kOrigin, kForward), "child");
@@ -49,8 +49,8 @@ TEST_F(ColliderLifetimeTest, AnInactiveParentHidesItsChildrensColliders) {
 
 TEST_F(ColliderLifetimeTest, TemplatesNeverTakePart) {
     engine.RegisterTemplate("Prefabs/Crate", [](Object& root) {
-        root.transform.localPosition = {0, 0, 5};
-        root.AddComponent<BoxCollider>()->size = glm::vec3(2);
+        root.transform.SetLocalPosition({0, 0, 5});
+        root.AddComponent<BoxCollider>()->SetSize(glm::vec3(2));
     });
     Object* crate = engine.LoadTemplate("Prefabs/Crate");
     EXPECT_EQ(FirstHit(kOrigin, kForward), "");
@@ -62,7 +62,7 @@ TEST_F(ColliderLifetimeTest, InstantiatedCopiesHaveCollidersOfTheirOwn) {
     BoxCollider& original = AddBox({0, 0, 5}, glm::vec3(2), 0, "original");
     Object& copy = engine.Instantiate(original.object());
     copy.name = "copy";
-    copy.transform.localPosition = {3, 0, 5};
+    copy.transform.SetLocalPosition({3, 0, 5});
     EXPECT_EQ(world().ColliderCount(), 2u);
     EXPECT_EQ(FirstHit({3, 0, 0}, kForward), "copy");
     EXPECT_EQ(FirstHit(kOrigin, kForward), "original");
@@ -77,18 +77,18 @@ TEST_F(ColliderLifetimeTest, MovedResizedAndReparentedCollidersAreFoundWhereThey
     BoxCollider& box = AddBox({0, 0, 5}, glm::vec3(2), 0, "box");
     EXPECT_EQ(FirstHit(kOrigin, kForward), "box");
 
-    box.object().transform.localPosition = {10, 0, 5};  // moved within the frame
+    box.object().transform.SetLocalPosition({10, 0, 5});  // moved within the frame
     EXPECT_EQ(FirstHit(kOrigin, kForward), "");
     EXPECT_EQ(FirstHit({10, 0, 0}, kForward), "box");
 
-    box.size = {30, 2, 2};
+    box.SetSize({30, 2, 2});
     EXPECT_EQ(FirstHit(kOrigin, kForward), "box");
 
     Object& carrier = engine.CreateObject("carrier");
-    carrier.transform.localPosition = {0, 50, 0};
+    carrier.transform.SetLocalPosition({0, 50, 0});
     box.object().SetParent(&carrier, false);
     EXPECT_EQ(FirstHit({10, 50, 0}, kForward), "box");
-    carrier.transform.localPosition = {0, -50, 0};
+    carrier.transform.SetLocalPosition({0, -50, 0});
     EXPECT_EQ(FirstHit({10, -50, 0}, kForward), "box");
     EXPECT_EQ(FirstHit({10, 50, 0}, kForward), "");
 }
@@ -103,7 +103,8 @@ TEST_F(ColliderLifetimeTest, OnlyCollidersThatMovedAreUpdatedAndEachOnlyOnce) {
     const auto before = world().ShapeUpdateCount();
 
     for (int i = 0; i < 3; ++i) {
-        boxes[static_cast<std::size_t>(i)]->object().transform.localPosition.y += 1.0f;
+        engine::Transform& t = boxes[static_cast<std::size_t>(i)]->object().transform;
+        t.SetLocalPosition(t.localPosition() + glm::vec3(0, 1, 0));
     }
     boxes[4]->object().transform.SetLocalEulerAngles({0, 0, 0});  // set to what it was
     Physics::Raycast(kOrigin, kForward, hit);
@@ -144,8 +145,8 @@ TEST_F(ColliderLifetimeTest, ADestroyedObjectsColliderIsGoneAndOldHitsReadEmpty)
 TEST_F(ColliderLifetimeTest, CollidersMadeInASceneBuildTakePartOnceItIsLoaded) {
     engine.RegisterScene("Room", [](engine::Engine& e) {
         Object& wall = e.CreateObject("wall");
-        wall.transform.localPosition = {0, 0, 5};
-        wall.AddComponent<BoxCollider>()->size = {10, 10, 1};
+        wall.transform.SetLocalPosition({0, 0, 5});
+        wall.AddComponent<BoxCollider>()->SetSize({10, 10, 1});
     });
     engine.LoadScene("Room");
     Step();

@@ -32,20 +32,20 @@ protected:
     engine::BoxCollider& AddBox(const glm::vec3& position, const glm::vec3& size = glm::vec3(1.0f),
                                 int layer = 0, const std::string& name = "box") {
         engine::Object& object = engine.CreateObject(name);
-        object.transform.localPosition = position;
+        object.transform.SetLocalPosition(position);
         object.SetLayer(layer);
         auto* box = object.AddComponent<engine::BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return *box;
     }
 
     engine::SphereCollider& AddSphere(const glm::vec3& position, float radius, int layer = 0,
                                       const std::string& name = "sphere") {
         engine::Object& object = engine.CreateObject(name);
-        object.transform.localPosition = position;
+        object.transform.SetLocalPosition(position);
         object.SetLayer(layer);
         auto* sphere = object.AddComponent<engine::SphereCollider>();
-        sphere->radius = radius;
+        sphere->SetRadius(radius);
         return *sphere;
     }
 

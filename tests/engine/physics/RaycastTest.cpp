@@ -39,7 +39,7 @@ struct RayCase {
 
 Object& Target(engine::Engine& e, const glm::vec3& position) {
     Object& o = e.CreateObject("target");
-    o.transform.localPosition = position;
+    o.transform.SetLocalPosition(position);
     return o;
 }
 
@@ -50,10 +50,10 @@ std::function<void(engine::Engine&)> Box(glm::vec3 position, glm::vec3 size,
     return [=](engine::Engine& e) {
         Object& o = Target(e, position);
         o.transform.SetLocalEulerAngles(euler);
-        o.transform.localScale = scale;
+        o.transform.SetLocalScale(scale);
         auto* box = o.AddComponent<BoxCollider>();
-        box->size = size;
-        box->center = center;
+        box->SetSize(size);
+        box->SetCenter(center);
     };
 }
 
@@ -62,10 +62,10 @@ std::function<void(engine::Engine&)> Sphere(glm::vec3 position, float radius,
                                             glm::vec3 center = glm::vec3(0.0f)) {
     return [=](engine::Engine& e) {
         Object& o = Target(e, position);
-        o.transform.localScale = scale;
+        o.transform.SetLocalScale(scale);
         auto* sphere = o.AddComponent<SphereCollider>();
-        sphere->radius = radius;
-        sphere->center = center;
+        sphere->SetRadius(radius);
+        sphere->SetCenter(center);
     };
 }
 
@@ -237,7 +237,7 @@ TEST_F(PhysicsRaycastTest, HitsOnlyTheCollidersThatTakePartAtTheirCurrentPlace) 
     RaycastHit hit;
     ASSERT_TRUE(box.Raycast(engine::Ray({0, 0, 0}, {0, 0, 1}), hit));
 
-    box.object().transform.localPosition = {0, 0, 7};
+    box.object().transform.SetLocalPosition({0, 0, 7});
     ASSERT_TRUE(box.Raycast(engine::Ray({0, 0, 0}, {0, 0, 1}), hit));
     EXPECT_NEAR(hit.distance, 6, physicstest::kRayTolerance);
 

@@ -51,7 +51,7 @@ class CameraTest : public testsupport::EngineTest {
 protected:
     Camera& MakeCamera(const Pose& pose = {}, bool isMain = true, const char* name = "camera") {
         engine::Object& o = engine.CreateObject(name);
-        o.transform.localPosition = pose.position;
+        o.transform.SetLocalPosition(pose.position);
         o.transform.SetLocalEulerAngles(pose.euler);
         auto* camera = o.AddComponent<Camera>();
         camera->isMainCamera = isMain;
@@ -219,7 +219,7 @@ TEST_F(CameraTest, ViewportPointsAtADepthLieOnTheirRaysAndMapBack) {
 
 TEST_F(CameraTest, WorldToCameraMatrixUsesTheCameraAxesAndIgnoresScale) {
     Camera& camera = MakeCamera({{2, -1, 5}, {15, 200, -30}});
-    camera.object().transform.localScale = {3, 0.5f, 2};
+    camera.object().transform.SetLocalScale({3, 0.5f, 2});
     const engine::Transform& t = camera.object().transform;
     const glm::mat4 view = camera.worldToCameraMatrix();
     const auto toCamera = [&](glm::vec3 p) { return glm::vec3(view * glm::vec4(p, 1)); };

@@ -157,12 +157,12 @@ void BuildScene(engine::Engine& engine) {
                                             engine::PrimitiveType::Cylinder};
     for (int i = 0; i < 3; ++i) {
         engine::Object& o = engine.CreateObject("mesh");
-        o.transform.localPosition = {static_cast<float>(i) - 1.0f, 0.0f, 5.0f};
+        o.transform.SetLocalPosition({static_cast<float>(i) - 1.0f, 0.0f, 5.0f});
         o.AddComponent<engine::MeshRenderer>(shapes[i]);
     }
     for (int i = 0; i < 2; ++i) {
         engine::Object& o = engine.CreateObject("sprite");
-        o.transform.localPosition = {0.0f, static_cast<float>(i), 3.0f};
+        o.transform.SetLocalPosition({0.0f, static_cast<float>(i), 3.0f});
         o.AddComponent<engine::SpriteRenderer>()->sprite = Pixels({{red, blue}});
     }
 }

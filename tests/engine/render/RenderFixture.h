@@ -88,7 +88,7 @@ protected:
     // A main camera at `position`, looking along +z.
     engine::Camera& AddCamera(glm::vec3 position = glm::vec3(0.0f)) {
         engine::Object& o = engine.CreateObject("camera");
-        o.transform.localPosition = position;
+        o.transform.SetLocalPosition(position);
         auto* camera = o.AddComponent<engine::Camera>();
         camera->isMainCamera = true;
         return *camera;
@@ -96,8 +96,8 @@ protected:
 
     engine::Object& Place(const char* name, glm::vec3 position, glm::vec3 scale = glm::vec3(1)) {
         engine::Object& o = engine.CreateObject(name);
-        o.transform.localPosition = position;
-        o.transform.localScale = scale;
+        o.transform.SetLocalPosition(position);
+        o.transform.SetLocalScale(scale);
         return o;
     }
 

@@ -183,7 +183,8 @@ TEST_F(TextMeshTest, LaysOutAgainOnlyWhenTextOrStyleChanged) {
     EXPECT_EQ(renderer().stats().drawCalls, 1);
     const engine::DrawVertex* vertices = label.layout().drawList().vertices.data();
 
-    label.object().transform.localPosition.x = 0.5f;
+    engine::Transform& t = label.object().transform;
+    t.SetLocalPosition({0.5f, t.localPosition().y, t.localPosition().z});
     label.text = std::string("Me") + "nu";  // equal text in a new string
     Step(2);
     EXPECT_EQ(label.layoutCount(), 1u);

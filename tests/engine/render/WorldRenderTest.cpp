@@ -70,6 +70,29 @@ TEST_F(WorldRenderTest, NearerMeshHidesFartherOneWhateverTheOrderTheyWereAdded) 
     EXPECT_TRUE(Near(At(shot, centreX, centreY), Rgba(0, 204, 0, 255)));
 }
 
+// Moves an object in LateUpdate, the last step before the frame is drawn.
+class LateMover : public engine::Component {
+public:
+    engine::Ref<engine::Object> moved;
+    glm::vec3 to{0.0f};
+
+    void LateUpdate() override { moved->transform.SetLocalPosition(to); }
+};
+
+TEST_F(WorldRenderTest, AMeshIsDrawnWhereAParentMovedItInTheSameFrame) {
+    FrontLight();
+    AddCamera();
+    engine::Object& arm = Place("arm", {20, 0, 3});
+    engine::Object& box = engine.CreateChild(arm, "box");
+    box.AddComponent<MeshRenderer>(PrimitiveType::Box, glm::vec4(1, 0, 0, 1));
+    EXPECT_TRUE(Near(At(Shot(), centreX, centreY), Clear()));  // drawn off to the side
+
+    auto* mover = engine.CreateObject("mover").AddComponent<LateMover>();
+    mover->moved = arm.ref();
+    mover->to = {0, 0, 3};
+    EXPECT_TRUE(Near(At(Shot(), centreX, centreY), Rgba(204, 0, 0, 255)));
+}
+
 TEST_F(WorldRenderTest, WithoutACameraOnlyTheClearColourAndScreenListsAreDrawnAndThatIsLoggedOnce) {
     engine::LogCapture log;
     Place("box", {0, 0, 3}).AddComponent<MeshRenderer>(PrimitiveType::Box, glm::vec4(1, 0, 0, 1));

@@ -125,7 +125,7 @@ TEST_F(DrawListTest, ScaledOverlaysAreInScreenPixels) {
 
 TEST_F(DrawListTest, WorldCanvasesDrawInCanvasPixelsPlacedByTheirMatrix) {
     engine::Canvas& world = MakeCanvas("sign", 0, engine::RenderMode::WorldSpace);
-    world.object().transform.localPosition = {5, 0, 2};
+    world.object().transform.SetLocalPosition({5, 0, 2});
     world.object().transform.SetLocalEulerAngles({0, 90, 0});
     engine::RectTransform::Of(world.object()).SetSizeDelta({2, 2});
     MakeImage(world.object(), "face", {0, 0, 1, 1});

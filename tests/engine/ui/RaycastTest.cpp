@@ -160,7 +160,7 @@ protected:
     // A main camera 10 units in front of a 2×2 world-space canvas at the origin, facing it.
     void SetUp() override {
         Object& eye = engine.CreateObject("eye");
-        eye.transform.localPosition = {0, 0, -10};
+        eye.transform.SetLocalPosition({0, 0, -10});
         eye.AddComponent<engine::Camera>()->isMainCamera = true;
 
         world = &MakeCanvas("tablet", 0, engine::RenderMode::WorldSpace);

@@ -148,7 +148,7 @@ TEST_P(RectLayoutTest, PlacesTheRectangleInsideItsParent) {
     }
 
     EXPECT_TRUE(Near(rt.rect(), c.rect));
-    EXPECT_TRUE(Near(glm::vec2(child.transform.localPosition), c.localPosition));
+    EXPECT_TRUE(Near(glm::vec2(child.transform.localPosition()), c.localPosition));
     EXPECT_TRUE(Near(rt.sizeDelta(), c.sizeDelta));
     EXPECT_TRUE(Near(rt.anchoredPosition(), c.anchoredPosition));
     EXPECT_TRUE(Near(rt.offsetMin(), c.offsetMin));
@@ -164,7 +164,7 @@ protected:
     // grandchild hanging in the child's top-right corner, 5 in from both edges.
     void SetUp() override {
         root = &engine.CreateObject("root");
-        root->transform.localPosition = {1000, 500, 0};
+        root->transform.SetLocalPosition({1000, 500, 0});
         RectTransform::Of(*root).SetSizeDelta({400, 300});
         inset = &RectTransform::Of(engine.CreateChild(*root, "inset"));
         inset->SetAnchors({0, 0}, {1, 1});
@@ -207,7 +207,8 @@ TEST_F(RectHierarchyTest, ChildrenFollowWhenThePivotMovesTheParent) {
 }
 
 TEST_F(RectHierarchyTest, MovingTheTransformMovesTheAnchoredPosition) {
-    corner->object().transform.localPosition.x -= 30.0f;
+    engine::Transform& t = corner->object().transform;
+    t.SetLocalPosition(t.localPosition() - glm::vec3(30, 0, 0));
     EXPECT_TRUE(Near(corner->anchoredPosition(), {-35, -5}));
     // A resize keeps that position relative to the anchors.
     inset->SetOffsetMax({-20, -10});
@@ -231,7 +232,7 @@ TEST_F(RectHierarchyTest, SizeWithCurrentAnchorsIgnoresStretching) {
 
 TEST_F(RectHierarchyTest, ChildrenPlacedBeforeTheParentHadARectangleMoveOntoIt) {
     Object& late = engine.CreateObject("late");
-    late.transform.localPosition = {300, 300, 0};
+    late.transform.SetLocalPosition({300, 300, 0});
     RectTransform& child = RectTransform::Of(engine.CreateChild(late, "child"));
     child.SetAnchors({0, 0}, {0, 0});
     child.SetPivot({0, 0});
@@ -267,7 +268,7 @@ TEST_F(ScreenPointTest, OverlayScreenPointsBecomeLocalPoints) {
     ASSERT_TRUE(local.has_value());
     EXPECT_TRUE(Near(*local, {50, 50}));
 
-    panel.transform.localScale = {2, 2, 1};
+    panel.transform.SetLocalScale({2, 2, 1});
     const auto scaled = RectTransform::Of(panel).ScreenPointToLocalPoint({150, 250});
     ASSERT_TRUE(scaled.has_value());
     EXPECT_TRUE(Near(*scaled, {25, 25}));

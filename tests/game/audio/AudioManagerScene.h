@@ -35,7 +35,7 @@ protected:
         engine.Service<engine::AudioService>().SetOutput(engine::AudioOutput::Silent);
         engine.RegisterTemplate(
             std::string(GameResources::audioManagerPath), [](engine::Object& root) {
-                root.transform.localPosition = templatePosition;
+                root.transform.SetLocalPosition(templatePosition);
                 auto* manager = root.AddComponent<AudioManager>();
                 manager->sfxAudio.mistakeClip = {Tone(mistakeSeconds), mistakeFactor};
                 manager->sfxAudio.cashRecived = {Tone(cashSeconds), cashFactor};

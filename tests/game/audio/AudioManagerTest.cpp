@@ -37,7 +37,7 @@ TEST_F(AudioManagerTest, CreationMakesTheListenerThenThePlayersInOrder) {
     EXPECT_EQ(listener.name, "listner");
     ASSERT_TRUE(AudioManager::listner);
     EXPECT_EQ(&AudioManager::listner->object(), &listener);
-    EXPECT_EQ(listener.transform.localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(listener.transform.localPosition(), glm::vec3(0.0f));
     EXPECT_EQ(root.GetChild(1), manager.sfxAudio.audioPool->audioParent());
     ASSERT_EQ(listener.childCount(), 2u);
     EXPECT_EQ(listener.GetChild(0), manager.endScreenAudio.audioPool->audioParent());

@@ -31,7 +31,7 @@ TEST_F(AudioPoolTest, SourcesAreMadeInactiveUnderTheParentWithTheirSettings) {
         AudioSource& source = SourceAt(pool, i);
         EXPECT_EQ(source.object().parent(), pool.audioParent());
         EXPECT_FALSE(source.object().activeSelf());
-        EXPECT_EQ(source.object().transform.localPosition, glm::vec3(0.0f));
+        EXPECT_EQ(source.object().transform.localPosition(), glm::vec3(0.0f));
         EXPECT_EQ(source.volume(), 0.25f);
         EXPECT_EQ(source.spatialBlend(), 0.8f);
         EXPECT_EQ(source.minDistance(), 10.0f);

@@ -69,7 +69,7 @@ TEST_F(AnimatorAdaptersTest, AnimatorHelperFlipsTheBoolsOfConfiguredListeners) {
     EXPECT_TRUE(animator.GetBool("sitting"));
     Step();
     EXPECT_EQ(animator.currentStateName(), "Sit");
-    EXPECT_TRUE(VecNear(customer.GetChild(0)->transform.localPosition, {0, 0.5f, 0}));
+    EXPECT_TRUE(VecNear(customer.GetChild(0)->transform.localPosition(), {0, 0.5f, 0}));
 
     stand.Invoke("sitting");
     EXPECT_FALSE(animator.GetBool("sitting"));
@@ -109,15 +109,15 @@ TEST_F(AnimatorAdaptersTest, RootMotionManagerDropsTheMotionAndEasesBackToThePar
     animator->SetController(c);
     animator->applyRootMotion = true;  // the manager takes precedence
     customer.AddComponent<RootMotionManager>();
-    customer.transform.localPosition = {4, 0, 0};
-    customer.transform.localRotation = Turn(90);
+    customer.transform.SetLocalPosition({4, 0, 0});
+    customer.transform.SetLocalRotation(Turn(90));
 
     Step(1, 0.25f);
-    EXPECT_TRUE(VecNear(customer.transform.localPosition, {3, 0, 0}));
-    EXPECT_TRUE(RotationNear(customer.transform.localRotation, Turn(67.5f)))
+    EXPECT_TRUE(VecNear(customer.transform.localPosition(), {3, 0, 0}));
+    EXPECT_TRUE(RotationNear(customer.transform.localRotation(), Turn(67.5f)))
         << "a quarter of the way back along the slerp";
     Step(1, 0.25f);
-    EXPECT_TRUE(VecNear(customer.transform.localPosition, {2.25f, 0, 0}));
+    EXPECT_TRUE(VecNear(customer.transform.localPosition(), {2.25f, 0, 0}));
 }
 
 TEST_F(AnimatorAdaptersTest, RootMotionManagerWithoutAnAnimatorIsReported) {

@@ -444,8 +444,8 @@ TEST_F(Bound1DSpaceTest, LocalAndWorldSpaceTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Object& column = engine.CreateObject("column");
-        column.transform.localPosition = c.position;
-        column.transform.localScale = c.scale;
+        column.transform.SetLocalPosition(c.position);
+        column.transform.SetLocalScale(c.scale);
         EXPECT_TRUE(SameBound(c.local.FromLocalSpace(column), c.world));
         EXPECT_TRUE(SameBound(c.world.FromWorldSpace(column), c.local));
         EXPECT_TRUE(SameBound(c.local.FromLocalSpace(column).FromWorldSpace(column), c.local));
@@ -455,11 +455,11 @@ TEST_F(Bound1DSpaceTest, LocalAndWorldSpaceTable) {
 
 TEST_F(Bound1DSpaceTest, NestedNodeUsesTheWholeParentChain) {
     engine::Object& grid = engine.CreateObject("grid");
-    grid.transform.localPosition = {100, 0, 0};
-    grid.transform.localScale = {2, 2, 2};
+    grid.transform.SetLocalPosition({100, 0, 0});
+    grid.transform.SetLocalScale({2, 2, 2});
     engine::Object& cell = engine.CreateChild(grid, "cell");
-    cell.transform.localPosition = {5, 1, 0};
-    cell.transform.localScale = {3, 1, 1};
+    cell.transform.SetLocalPosition({5, 1, 0});
+    cell.transform.SetLocalScale({3, 1, 1});
     // cell x -> 100 + 2 * (5 + 3 * x)
     EXPECT_TRUE(SameBound(Bound1D(0, 1).FromLocalSpace(cell), {110, 116}));
     EXPECT_TRUE(SameBound(Bound1D(110, 116).FromWorldSpace(cell), {0, 1}));

@@ -33,7 +33,7 @@ protected:
 
     OnVisibleToCamera& Watch(glm::vec3 position) {
         engine::Object& o = engine.CreateObject("watched");
-        o.transform.localPosition = position;
+        o.transform.SetLocalPosition(position);
         auto* watcher = o.AddComponent<OnVisibleToCamera>();
         watcher->onVisible.AddListener([this] { ++visibleCalls; });
         watcher->onNotVisible.AddListener([this] { ++notVisibleCalls; });
@@ -56,14 +56,14 @@ TEST_F(CameraComponentsTest, HiddenAtFirstFiresNotVisibleThenVisibleOnceEach) {
     Step(5);
     EXPECT_EQ(notVisibleCalls, 1);
 
-    watcher.object().transform.localPosition = {0, 0, 10};
+    watcher.object().transform.SetLocalPosition({0, 0, 10});
     EXPECT_TRUE(watcher.visible()) << "read at once, not per frame";
     EXPECT_EQ(visibleCalls, 0);
     Step();
     EXPECT_EQ(visibleCalls, 1);
 
     for (const glm::vec3 p : {glm::vec3(0, 2 * edge, 10), glm::vec3(0, 0, 10)}) {
-        watcher.object().transform.localPosition = p;
+        watcher.object().transform.SetLocalPosition(p);
         Step(3);
     }
     EXPECT_EQ(visibleCalls, 1) << "neither fires again";
@@ -79,10 +79,10 @@ TEST_F(CameraComponentsTest, VisibleAtFirstFiresVisibleThenNotVisibleOnceEach) {
     EXPECT_EQ(notVisibleCalls, 0);
     watcher.onVisible.AddListener([&] { ++lateListenerCalls; });
 
-    watcher.object().transform.localPosition = {3 * edge, 0, 10};
+    watcher.object().transform.SetLocalPosition({3 * edge, 0, 10});
     Step();
     EXPECT_EQ(notVisibleCalls, 1);
-    watcher.object().transform.localPosition = {0, 0, 10};
+    watcher.object().transform.SetLocalPosition({0, 0, 10});
     Step(3);
     EXPECT_EQ(visibleCalls, 1);
     EXPECT_EQ(lateListenerCalls, 0) << "spent: a listener added afterwards is never called";
@@ -137,11 +137,11 @@ protected:
     // A turned, scaled parent; the child sits 5 units out horizontally (3, 4) and 1.5 up.
     void SetUp() override {
         parent = &engine.CreateObject("table");
-        parent->transform.localPosition = {5, 0.8f, 5};
+        parent->transform.SetLocalPosition({5, 0.8f, 5});
         parent->transform.SetLocalEulerAngles({0, 30, 0});
-        parent->transform.localScale = glm::vec3(2);
+        parent->transform.SetLocalScale(glm::vec3(2));
         child = &engine.CreateChild(*parent, "label");
-        child->transform.localPosition = {3, 1.5f, 4};
+        child->transform.SetLocalPosition({3, 1.5f, 4});
         child->AddComponent<MoveToClosestPointToCamera>();
     }
 
@@ -175,8 +175,8 @@ TEST_F(MoveToClosestPointTest, APitchedCameraMovesItAlongTheWholeForwardAxis) {
 TEST_F(MoveToClosestPointTest, FollowsTheParentWithTheDistanceTakenOnce) {
     MakeCamera({0, 180, 0});  // looking along -z
     Step();
-    parent->transform.localPosition = {-3, 0, 2};
-    parent->transform.localScale = glm::vec3(0.5f);
+    parent->transform.SetLocalPosition({-3, 0, 2});
+    parent->transform.SetLocalScale(glm::vec3(0.5f));
     Step();
     EXPECT_TRUE(VecNear(child->transform.position(), {-3, 0, 7}));
 }
@@ -195,7 +195,7 @@ TEST_F(MoveToClosestPointTest, StaysPutWithoutAMainCamera) {
 
 TEST_F(CameraComponentsTest, MoveToClosestPointOnARootCirclesTheWorldOrigin) {
     engine::Object& root = engine.CreateObject("root");
-    root.transform.localPosition = {0, 7, -5};
+    root.transform.SetLocalPosition({0, 7, -5});
     root.AddComponent<MoveToClosestPointToCamera>();
     MakeCamera({0, -90, 0});  // looking along -x
     Step();

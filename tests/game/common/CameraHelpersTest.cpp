@@ -27,7 +27,7 @@ class CameraHelpersTest : public testsupport::EngineTest {
 protected:
     engine::Camera& MakeCamera(glm::vec3 position = {}, glm::vec3 euler = {}, bool isMain = true) {
         engine::Object& o = engine.CreateObject("camera");
-        o.transform.localPosition = position;
+        o.transform.SetLocalPosition(position);
         o.transform.SetLocalEulerAngles(euler);
         auto* camera = o.AddComponent<engine::Camera>();
         camera->isMainCamera = isMain;

@@ -23,10 +23,10 @@ class ExtentionsNodeTest : public testsupport::EngineTest {
 protected:
     // A parent that is moved, turned and unevenly scaled, with one child at local (1, 2, 3).
     void SetUp() override {
-        parent.transform.localPosition = {5, -2, 1};
+        parent.transform.SetLocalPosition({5, -2, 1});
         parent.transform.SetLocalEulerAngles({20, 40, 30});
-        parent.transform.localScale = {2, 3, 0.5f};
-        child.transform.localPosition = {1, 2, 3};
+        parent.transform.SetLocalScale({2, 3, 0.5f});
+        child.transform.SetLocalPosition({1, 2, 3});
         child.transform.SetLocalEulerAngles({10, 20, 40});
     }
 
@@ -62,9 +62,9 @@ TEST_F(ExtentionsNodeTest, PositionSettersChangeOnlyTheirCoordinates) {
     };
     for (const SetterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        child.transform.localPosition = {1, 2, 3};
+        child.transform.SetLocalPosition({1, 2, 3});
         const auto read = [&] {
-            return c.world ? child.transform.position() : child.transform.localPosition;
+            return c.world ? child.transform.position() : child.transform.localPosition();
         };
         glm::vec3 expected = read();
         expected.x = c.x.value_or(expected.x);
@@ -122,7 +122,7 @@ TEST_F(ExtentionsNodeTest, FlipsSetTheSignOfOneScaleAxis) {
         const int axis = c.yAxis ? 1 : 0;
         glm::vec3 scale(3, 4, 5);
         scale[axis] = c.start;
-        child.transform.localScale = scale;
+        child.transform.SetLocalScale(scale);
         if (c.yAxis) {
             Extentions::SetYFlip(child, c.flipped);
         } else {
@@ -130,7 +130,7 @@ TEST_F(ExtentionsNodeTest, FlipsSetTheSignOfOneScaleAxis) {
         }
         glm::vec3 expected(3, 4, 5);
         expected[axis] = c.expected;
-        EXPECT_EQ(child.transform.localScale, expected);
+        EXPECT_EQ(child.transform.localScale(), expected);
     }
 }
 
@@ -155,23 +155,23 @@ TEST_F(ExtentionsNodeTest, SetLossyScaleGivesTheWorldScaleAndKeepsThePlacement) 
         Object* outermost = nullptr;
         for (const glm::vec3& scale : c.ancestorScales) {
             Object& a = above ? engine.CreateChild(*above, "ancestor") : engine.CreateObject("top");
-            a.transform.localPosition = {3, -1, 2};
-            a.transform.localScale = scale;
+            a.transform.SetLocalPosition({3, -1, 2});
+            a.transform.SetLocalScale(scale);
             a.transform.SetLocalEulerAngles(c.ancestorEuler);
             outermost = outermost ? outermost : &a;
             above = &a;
         }
         Object& node =
             above ? engine.CreateChild(*above, "bubble spot") : engine.CreateObject("bubble spot");
-        node.transform.localPosition = {1, 2, 3};
+        node.transform.SetLocalPosition({1, 2, 3});
         node.transform.SetLocalEulerAngles({0, 0, 25});
-        node.transform.localScale = {7, 7, 7};
+        node.transform.SetLocalScale({7, 7, 7});
         const glm::vec3 position = node.transform.position();
         const glm::quat rotation = node.transform.rotation();
 
         Extentions::SetLossyScale(node, c.requested);
         EXPECT_TRUE(VecNear(node.transform.lossyScale(), c.requested));
-        EXPECT_TRUE(VecNear(node.transform.localScale, c.expectedLocal));
+        EXPECT_TRUE(VecNear(node.transform.localScale(), c.expectedLocal));
         EXPECT_TRUE(VecNear(node.transform.position(), position));
         EXPECT_TRUE(RotationNear(node.transform.rotation(), rotation));
         EXPECT_EQ(node.parent(), above);
@@ -189,7 +189,7 @@ TEST_F(ExtentionsNodeTest, SuperParentIsTheTopmostAncestorOrTheNodeItself) {
 }
 
 TEST_F(ExtentionsNodeTest, DetachFromParentKeepsTheWorldPlacement) {
-    parent.transform.localScale = glm::vec3(2);  // even, so the world scale is exact
+    parent.transform.SetLocalScale(glm::vec3(2));  // even, so the world scale is exact
     Object& grandchild = engine.CreateChild(child, "grandchild");
     const glm::vec3 position = child.transform.position();
     const glm::quat rotation = child.transform.rotation();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         engine.RegisterScene("Next", [](engine::Engine&) {});
         engine.RegisterTemplate(std::string(GameResources::customerPath), [](engine::Object& root) {
-            root.transform.localPosition = {1.0f, 2.0f, 3.0f};
+            root.transform.SetLocalPosition({1.0f, 2.0f, 3.0f});
         });
     }
 
@@ -29,7 +29,7 @@ protected:
         engine.RegisterTemplate(std::string(GameResources::customerCharactersFolder) + "/" + name,
                                 [this](engine::Object& root) {
                                     engine.CreateChild(root, "Body");
-                                    root.transform.localPosition = {0.0f, 0.5f, 0.0f};
+                                    root.transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
                                 });
     }
 };
@@ -43,7 +43,7 @@ TEST_F(GameResourcesTest, EachCallGivesAFreshInstanceOfATemplateLoadedOnce) {
     EXPECT_NE(first, second);
     EXPECT_EQ(engine.TemplateBuildCount(), buildsBefore + 1);
     EXPECT_EQ(first->parent(), nullptr);
-    EXPECT_EQ(first->transform.localPosition, glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(first->transform.localPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
     const auto sceneRoots = engine.Roots(engine::ObjectHome::Scene);
     EXPECT_NE(std::find(sceneRoots.begin(), sceneRoots.end(), first), sceneRoots.end());
 }
@@ -69,13 +69,13 @@ TEST_F(GameResourcesTest, AMissingTemplateIsLoggedWithItsPathAndGivesNothing) {
 TEST_F(GameResourcesTest, OneCharacterTemplateIsAlwaysTheOneGivenUnderTheParent) {
     RegisterCharacter("Waiter");
     engine::Object& seat = engine.CreateObject("Seat");
-    seat.transform.localPosition = {10.0f, 0.0f, 0.0f};
+    seat.transform.SetLocalPosition({10.0f, 0.0f, 0.0f});
     for (int i = 0; i < 5; ++i) {
         engine::Object* character = GameResources::GetRandomCustomerCharchter(seat);
         ASSERT_NE(character, nullptr);
         EXPECT_EQ(character->name, "Waiter");
         EXPECT_EQ(character->parent(), &seat);
-        EXPECT_EQ(character->transform.localPosition, glm::vec3(0.0f, 0.5f, 0.0f));
+        EXPECT_EQ(character->transform.localPosition(), glm::vec3(0.0f, 0.5f, 0.0f));
         EXPECT_EQ(character->transform.position(), glm::vec3(10.0f, 0.5f, 0.0f));
         EXPECT_EQ(character->childCount(), 1u);
     }

@@ -47,9 +47,9 @@ TEST_F(MotionComponentsTest, MoveTowardsCoversOneUnitInAFifthOfASecondThenSitsOn
 
 TEST_F(MotionComponentsTest, MoveTowardsWorksInWorldSpaceUnderATurnedScaledParent) {
     engine::Object& seat = engine.CreateObject("seat row");
-    seat.transform.localPosition = {10, 0, 5};
+    seat.transform.SetLocalPosition({10, 0, 5});
     seat.transform.SetLocalEulerAngles({0, 90, 0});
-    seat.transform.localScale = glm::vec3(2);
+    seat.transform.SetLocalScale(glm::vec3(2));
     engine::Object& walker = engine.CreateChild(seat, "walker");
     auto* move = walker.AddComponent<MoveTowardsOverTime>();
     move->targetPos = {11, 0, 5};
@@ -59,11 +59,11 @@ TEST_F(MotionComponentsTest, MoveTowardsWorksInWorldSpaceUnderATurnedScaledParen
     Step(7);
     EXPECT_TRUE(VecNear(walker.transform.position(), move->targetPos, 1e-5f));
     const glm::vec3 settledWorld = walker.transform.position();
-    const glm::vec3 settledLocal = walker.transform.localPosition;
+    const glm::vec3 settledLocal = walker.transform.localPosition();
     for (int frame = 0; frame < 20; ++frame) {
         Step();
         ASSERT_EQ(walker.transform.position(), settledWorld) << "no jitter, frame " << frame;
-        ASSERT_EQ(walker.transform.localPosition, settledLocal);
+        ASSERT_EQ(walker.transform.localPosition(), settledLocal);
     }
 }
 
@@ -82,11 +82,11 @@ TEST_F(MotionComponentsTest, MoveOverTimeInLocalOrWorldSpaceUnderATurnedScaledPa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.local ? "local" : "world");
         engine::Object& parent = engine.CreateObject("parent");
-        parent.transform.localPosition = {3, 4, 5};
+        parent.transform.SetLocalPosition({3, 4, 5});
         parent.transform.SetLocalEulerAngles({0, 0, 90});
-        parent.transform.localScale = {2, 3, 1};
+        parent.transform.SetLocalScale({2, 3, 1});
         engine::Object& drifter = engine.CreateChild(parent, "drifter");
-        drifter.transform.localPosition = {1, 1, 1};
+        drifter.transform.SetLocalPosition({1, 1, 1});
         auto* drift = drifter.AddComponent<MoveOverTime>();
         drift->movementVector = {1, 0, 0};
         drift->local = c.local;
@@ -94,7 +94,7 @@ TEST_F(MotionComponentsTest, MoveOverTimeInLocalOrWorldSpaceUnderATurnedScaledPa
 
         Step(60);  // one second
         EXPECT_TRUE(VecNear(drifter.transform.position() - startWorld, c.worldDelta));
-        EXPECT_TRUE(VecNear(drifter.transform.localPosition - glm::vec3(1), c.localDelta));
+        EXPECT_TRUE(VecNear(drifter.transform.localPosition() - glm::vec3(1), c.localDelta));
         engine.Destroy(&parent);
     }
 }
@@ -127,11 +127,11 @@ TEST_F(MotionComponentsTest, RotateOverTimeTurnsAboutItsOwnAxisScaleIncluded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Object& parent = engine.CreateObject("parent");
-        parent.transform.localPosition = {0, 2, 0};
-        parent.transform.localScale = c.parentScale;
+        parent.transform.SetLocalPosition({0, 2, 0});
+        parent.transform.SetLocalScale(c.parentScale);
         engine::Object& spinner = engine.CreateChild(parent, "spinner");
-        spinner.transform.localPosition = {1, 0, 0};
-        spinner.transform.localScale = c.ownScale;
+        spinner.transform.SetLocalPosition({1, 0, 0});
+        spinner.transform.SetLocalScale(c.ownScale);
         spinner.transform.SetLocalEulerAngles(c.ownEuler);
         auto* spin = spinner.AddComponent<RotateOverTime>();
         spin->axis = c.axis;
@@ -188,22 +188,22 @@ TEST_F(MotionComponentsTest, GameTimeMotionStandsStillWhilePausedUnderATurnedSca
         SCOPED_TRACE(c.name);
         engine::Time::SetTimeScale(1);
         engine::Object& parent = engine.CreateObject("parent");
-        parent.transform.localPosition = {3, -4, 5};
+        parent.transform.SetLocalPosition({3, -4, 5});
         parent.transform.SetLocalEulerAngles({20, 40, 30});
-        parent.transform.localScale = {2, 3, 0.5f};
+        parent.transform.SetLocalScale({2, 3, 0.5f});
         engine::Object& mover = engine.CreateChild(parent, "mover");
-        mover.transform.localPosition = {1.1f, 2.3f, -0.7f};
+        mover.transform.SetLocalPosition({1.1f, 2.3f, -0.7f});
         mover.transform.SetLocalEulerAngles({5, 15, 25});
         c.add(mover);
         Step(10);
-        const glm::vec3 position = mover.transform.localPosition;
-        const glm::quat rotation = mover.transform.localRotation;
+        const glm::vec3 position = mover.transform.localPosition();
+        const glm::quat rotation = mover.transform.localRotation();
         engine::Time::SetTimeScale(0);
         int framesMoved = 0;
         for (int frame = 0; frame < 60; ++frame) {
             Step();
-            framesMoved += mover.transform.localPosition != position ||
-                           mover.transform.localRotation != rotation;
+            framesMoved += mover.transform.localPosition() != position ||
+                           mover.transform.localRotation() != rotation;
         }
         EXPECT_EQ(framesMoved, 0) << "not even by rounding";
         engine.Destroy(&parent);

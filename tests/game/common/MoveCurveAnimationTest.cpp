@@ -127,9 +127,9 @@ TEST_F(MoveCurveAnimationTest, FlagsDecideTheEndPoint) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Object& parent = engine.CreateObject("parent");
-        parent.transform.localPosition = {100, 0, 0};
+        parent.transform.SetLocalPosition({100, 0, 0});
         engine::Object& child = engine.CreateChild(parent, "child");
-        child.transform.localPosition = {1, 2, 3};
+        child.transform.SetLocalPosition({1, 2, 3});
         MoveCurveAnimation& slide = AddSlide(child, {4, 6}, 0.5f);
         slide.relative = c.relative;
         slide.clampX = c.clampX;
@@ -139,7 +139,7 @@ TEST_F(MoveCurveAnimationTest, FlagsDecideTheEndPoint) {
         Step(40);
         EXPECT_TRUE(VecNear(child.transform.position(), c.expectedWorld));
         // The parent moves on: a local slide rides along, a world slide holds its world place.
-        parent.transform.localPosition = {200, 0, 0};
+        parent.transform.SetLocalPosition({200, 0, 0});
         Step();
         const glm::vec3 shift = c.local ? glm::vec3(100, 0, 0) : glm::vec3(0);
         EXPECT_TRUE(VecNear(child.transform.position(), c.expectedWorld + shift));
@@ -160,7 +160,7 @@ TEST_F(MoveCurveAnimationTest, OvershootingCurveIsNotClamped) {
 }
 
 TEST_F(MoveCurveAnimationTest, DisableOnEndLandsExactlyOnTheEndAndSwitchesOff) {
-    node.transform.localPosition = {0.5f, 0.25f, -2};
+    node.transform.SetLocalPosition({0.5f, 0.25f, -2});
     MoveCurveAnimation& slide = AddSlide(node, {8, 4}, 0.5f);
     slide.disableOnEnd = true;
     // Past its end this curve starts over, so a frame past the end must not evaluate there.
@@ -168,7 +168,7 @@ TEST_F(MoveCurveAnimationTest, DisableOnEndLandsExactlyOnTheEndAndSwitchesOff) {
     Step(40);
     EXPECT_FALSE(slide.enabled());
     EXPECT_EQ(node.transform.position(), glm::vec3(8, 4, -2));
-    node.transform.localPosition = {-1, -1, -1};
+    node.transform.SetLocalPosition({-1, -1, -1});
     Step(10);
     EXPECT_EQ(node.transform.position(), glm::vec3(-1, -1, -1)) << "no frames once switched off";
 }
@@ -180,7 +180,7 @@ TEST_F(MoveCurveAnimationTest, ResetPosDataShowsTheEndUntilResetTimeReplaysFromT
     EXPECT_GT(node.transform.position().x, 0.1f);
     EXPECT_LT(node.transform.position().x, 1.9f);
 
-    node.transform.localPosition = {-3, 0, 1};
+    node.transform.SetLocalPosition({-3, 0, 1});
     slide.ResetPosData();
     for (int frame = 0; frame < 20; ++frame) {
         Step();

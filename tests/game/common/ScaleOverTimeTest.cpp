@@ -27,7 +27,9 @@ protected:
         return *pop;
     }
 
-    static glm::vec3 ScaleOf(const ScaleOverTime& pop) { return pop.object().transform.localScale; }
+    static glm::vec3 ScaleOf(const ScaleOverTime& pop) {
+        return pop.object().transform.localScale();
+    }
 
     // Game and real clocks both at `seconds`, as after a long session.
     void SetClocks(double seconds) {
@@ -76,7 +78,7 @@ TEST_F(ScaleOverTimeTest, ConfiguredTemplateAppliesItsScaleWhenInstantiated) {
     });
     engine::Object& copy = engine.Instantiate(*engine.LoadTemplate("Prefabs/Pop"));
     // Before any frame: a pop must not flash at its unanimated size first.
-    EXPECT_TRUE(VecNear(copy.transform.localScale, glm::vec3(0.5f)));
+    EXPECT_TRUE(VecNear(copy.transform.localScale(), glm::vec3(0.5f)));
 }
 
 TEST_F(ScaleOverTimeTest, UnscaledTimeKeepsPlayingWhilePausedAndGameTimeFreezes) {

@@ -15,15 +15,15 @@ using placement::VecNear;
 class SetParentAtStartTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        holder.transform.localPosition = {10, 0, 0};
+        holder.transform.SetLocalPosition({10, 0, 0});
         holder.transform.SetLocalEulerAngles({0, 90, 0});
-        holder.transform.localScale = glm::vec3(0.5f);
-        oldParent.transform.localPosition = {0, 5, 0};
+        holder.transform.SetLocalScale(glm::vec3(0.5f));
+        oldParent.transform.SetLocalPosition({0, 5, 0});
         // Inactive, so the component wakes only when the object is first activated.
         item.SetActive(false);
         item.transform.SetPosition({1, 2, 3});
         item.transform.SetEulerAngles({0, 30, 0});
-        item.transform.localScale = glm::vec3(2);
+        item.transform.SetLocalScale(glm::vec3(2));
     }
 
     engine::Object& holder = engine.CreateObject("holder");
@@ -40,16 +40,16 @@ TEST_F(SetParentAtStartTest, MovesUnderNewParentWhenCreatedKeepingWorldPlacement
     EXPECT_TRUE(VecNear(item.transform.position(), worldPosition));
     EXPECT_TRUE(RotationNear(item.transform.rotation(), worldRotation));
     EXPECT_TRUE(VecNear(item.transform.lossyScale(), glm::vec3(2)));
-    EXPECT_TRUE(VecNear(item.transform.localScale, glm::vec3(4)));
+    EXPECT_TRUE(VecNear(item.transform.localScale(), glm::vec3(4)));
 }
 
 TEST_F(SetParentAtStartTest, EmptyNewParentLeavesTheObjectAlone) {
-    const glm::vec3 localPosition = item.transform.localPosition;
+    const glm::vec3 localPosition = item.transform.localPosition();
     item.AddComponent<SetParentAtStart>();
     item.SetActive(true);
     Step();
     EXPECT_EQ(item.parent(), &oldParent);
-    EXPECT_EQ(item.transform.localPosition, localPosition);
+    EXPECT_EQ(item.transform.localPosition(), localPosition);
 }
 
 TEST_F(SetParentAtStartTest, DestroyedNewParentLeavesTheObjectAlone) {

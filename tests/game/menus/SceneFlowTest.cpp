@@ -142,14 +142,14 @@ TEST_F(SceneFlowTest, TransitionCoversThenLoadsHoldsThreeFrameEndsAndUncovers) {
     EXPECT_FALSE(scale->enabled()) << "held at the covered size while the scene changes";
     const float coveredScale =
         scale->animationCurve.Evaluate(1.0f) * scale->scaleMulti + scale->scaleOffset;
-    EXPECT_FLOAT_EQ(scale->object().transform.localScale.x, coveredScale);
+    EXPECT_FLOAT_EQ(scale->object().transform.localScale().x, coveredScale);
 
     // The load lands next frame; the overlay survives it and is still covering.
     Step();
     EXPECT_EQ(engine.ActiveSceneName(), "GameScene");
     EXPECT_EQ(Overlays(), 1);
     EXPECT_FLOAT_EQ(scale->normalizedTime(), 1.0f);
-    EXPECT_FLOAT_EQ(scale->object().transform.localScale.x, coveredScale);
+    EXPECT_FLOAT_EQ(scale->object().transform.localScale().x, coveredScale);
     EXPECT_FALSE(scale->enabled()) << "covered through three frame ends";
     Step();
     EXPECT_TRUE(scale->enabled()) << "uncovering continues from the covered point";

@@ -44,7 +44,7 @@ protected:
     }
 
     std::string Shown() const { return manager->numPercentage->text; }
-    float EmblemScale() const { return manager->emblem->transform.localScale.x; }
+    float EmblemScale() const { return manager->emblem->transform.localScale().x; }
     bool ModeSelectionOpen() const { return engine.ActiveSceneName() == "GameModeSelection"; }
 
     LoadingManager* manager = nullptr;
