@@ -46,6 +46,32 @@ TEST_F(MealManagerLookupTest, CatagoryWithNameMatchesPrefixesAfterStrippingPairs
     }
 }
 
+TEST_F(MealManagerLookupTest, CatagoryWithNamePrefersTheExactNameToAnEarlierPrefixMatch) {
+    MealManager::allCatagories = {MakeCatagory("Pizza Classics", {NamedMeal("Diavola")}),
+                                  MakeCatagory("Pizza", {NamedMeal("Margherita")}),
+                                  MakeCatagory("Pasta", {NamedMeal("Carbonara")})};
+    const LookupCase cases[] = {
+        {"Pizza", "Pizza"},
+        {"PairsWith: Pizza", "Pizza"},
+        {"Pizza Classics", "Pizza Classics"},
+        {"Pizz", "Pizza Classics"},
+        {"Pizza ", "Pizza Classics"},
+        {"P", "Pizza Classics"},
+        {"Pasta", "Pasta"},
+        {"pizza", nullptr},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto found = MealManager::GetCatagoryWithName(c.text);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found, cataloguetest::Catalogued(c.expected));
+        }
+    }
+}
+
 TEST_F(MealManagerLookupTest, MealWithNameMatchesPrefixesFirstInCatalogueOrder) {
     const LookupCase cases[] = {
         {"Tea", "Tea"},

@@ -137,6 +137,27 @@ TEST_F(NextLevelTest, ANameFoundByPrefixContinuesFromThatCategory) {
     FinishTransition();
 }
 
+TEST_F(NextLevelTest, ANameThatBeginsAnEarlierCategoryContinuesFromItsOwnCategory) {
+    using cataloguetest::MakeCatagory;
+    using cataloguetest::NamedMeal;
+    MealManager::allCatagories = {
+        MakeCatagory("Pizza Classics", {NamedMeal("Diavola", {"Cola"})}),
+        MakeCatagory("Pizza", {NamedMeal("Margherita", {"Cola"})}),
+        MakeCatagory("Pasta", {NamedMeal("Carbonara")}),
+        MakeCatagory("Drinks", {NamedMeal("Cola")}),
+    };
+    const NextCase cases[] = {
+        {"Pizza", 0, "Pizza", 1, "GameScene"},
+        {"Pizza", 2, "Pasta", 0, "GameScene"},
+        {"Pizza Classics", 2, "Pizza", 0, "GameScene"},
+        {"PairsWith: Pizza", 1, "PairsWith: Pizza", 2, "PairedWith"},
+        {"PairsWith: Pizza Classics", 2, "PairsWith: Pizza", 0, "PairedWith"},
+    };
+    for (const NextCase& c : cases) {
+        ExpectNext(c);
+    }
+}
+
 TEST_F(NextLevelTest, ACategoryOfAReplacedCatalogueReachesNoFurtherThanTheNewOne) {
     engine::LogCapture log;
     auto deserts = Catalogued("Deserts");
