@@ -57,14 +57,27 @@ std::optional<Catagories> ReadMenu(const std::string& wrapped, const char* what)
     return std::move(holder->catagories);
 }
 
-// The reply when it reads as a menu (then it also becomes the cached copy).
+// Without meals a category cannot be played, so it is not shown.
+bool Playable(const std::shared_ptr<Catagory>& catagory) {
+    return !catagory->menuItems.empty();
+}
+
+// The reply when it reads as a menu with something to play (then it also becomes the cached
+// copy). An empty menu must not replace a good copy: the player would get an empty game.
 std::optional<Catagories> ReadReply(const engine::HttpResponse& reply) {
     const std::string wrapped = "{\"catagories\":" + reply.text + "}";
     std::optional<Catagories> catagories = ReadMenu(wrapped, "the menu reply");
-    if (catagories) {
-        engine::Engine::Current().settings().SetString(cachedMenuKey, wrapped);
-        engine::Log::Info("LOADED_MENU, length: " + std::to_string(catagories->size()));
+    if (!catagories) {
+        return std::nullopt;
     }
+    if (std::none_of(catagories->begin(), catagories->end(), Playable)) {
+        engine::Log::Error("the menu reply holds no category with meals (" +
+                           std::to_string(catagories->size()) +
+                           " categories); it is neither used nor stored");
+        return std::nullopt;
+    }
+    engine::Engine::Current().settings().SetString(cachedMenuKey, wrapped);
+    engine::Log::Info("LOADED_MENU, length: " + std::to_string(catagories->size()));
     return catagories;
 }
 
@@ -97,9 +110,8 @@ bool ReportFailedReply(const engine::HttpResponse& reply) {
     return false;
 }
 
-// Without meals a category cannot be played, so it is not shown.
 Catagories PlayableInServiceOrder(Catagories catagories) {
-    std::erase_if(catagories, [](const auto& catagory) { return catagory->menuItems.empty(); });
+    std::erase_if(catagories, [](const auto& catagory) { return !Playable(catagory); });
     std::stable_sort(catagories.begin(), catagories.end(),
                      [](const auto& a, const auto& b) { return a->index < b->index; });
     return catagories;

@@ -159,7 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Levels loaded"}},
         FallbackCase{"Truncated", {200, R"([{"name": "A")"}, {"Levels loaded"}},
         FallbackCase{"HttpError", {500, "{}"}, {"HTTP error", "Levels loaded"}},
-        FallbackCase{"NotFound", {404, menuReply}, {"HTTP error", "Levels loaded"}}),
+        FallbackCase{"NotFound", {404, menuReply}, {"HTTP error", "Levels loaded"}},
+        // Menus that read but leave nothing to play.
+        FallbackCase{"EmptyArray", {200, "[]"}, {"Levels loaded"}},
+        FallbackCase{"Null", {200, "null"}, {"Levels loaded"}},
+        FallbackCase{"OnlyEmptyCategories",
+                     {200, R"([{"name": "A", "menuItems": []}, {"name": "B"}])"},
+                     {"Levels loaded"}},
+        FallbackCase{"CategoryWithNullMeals",
+                     {200, R"([{"name": "A", "menuItems": null}])"},
+                     {"Levels loaded"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GiveUpCase {
