@@ -25,6 +25,17 @@ engine::ProcessStateReset resetSpriteCache([] {
 
 constexpr int downloadAttempts = 3;
 
+// Earlier versions cached names with blanks or letters beyond ASCII under a hashed name. Such a
+// file moves to the name's own file when first asked for, so an upgrade downloads nothing again.
+bool AdoptEarlierFile(const std::string& spriteName, const std::string& path) {
+    const std::optional<std::string> earlier = ImageNames::EarlierCacheFileName(spriteName);
+    if (!earlier) {
+        return false;
+    }
+    const std::string earlierPath = SpriteCacheManager::cacheFolder + *earlier;
+    return engine::Files::Exists(earlierPath) && engine::Files::Move(earlierPath, path);
+}
+
 }  // namespace
 
 void SpriteCacheManager::Awake() {
@@ -86,7 +97,7 @@ std::string SpriteCacheManager::PathToFile(const std::string& fileName) {
 
 SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spriteName) {
     const std::string path = PathToFile(spriteName);
-    if (!engine::Files::Exists(path)) {
+    if (!engine::Files::Exists(path) && !AdoptEarlierFile(spriteName, path)) {
         return nullptr;
     }
     const std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadBytes(path);

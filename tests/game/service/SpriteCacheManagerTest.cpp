@@ -197,6 +197,48 @@ TEST_F(SpriteCacheManagerTest, HostileNameIsEncodedInTheQueryAndCachedInsideTheF
     EXPECT_NE(SpriteCacheManager::LoadSprite(name), nullptr);
 }
 
+TEST_F(SpriteCacheManagerTest, NamesWithBlanksAndUkrainianLettersAreCachedUnderThemselves) {
+    const std::vector<std::string> names = {"Борщ український.jpg", "name with spaces.png",
+                                            "Вареники (з вишнею).png"};
+    std::vector<std::shared_ptr<Answer>> answers;
+    for (const std::string& name : names) {
+        service.SetPictureReplies(name, {{200, PngBytes(4, 4), "image/png"}});
+        answers.push_back(Request(name));
+    }
+    ASSERT_TRUE(StepUntilAnswered(answers));
+    EXPECT_EQ(service.PictureRequests(), static_cast<int>(names.size()));
+    const std::filesystem::path folder = std::filesystem::path(dataDir) / "MealCacheFolder";
+    for (const std::string& name : names) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / name)) << name;
+    }
+}
+
+// Files that earlier versions wrote for such names: the name's hashed form.
+TEST_F(SpriteCacheManagerTest, APictureCachedUnderItsEarlierHashedNameIsNotDownloadedAgain) {
+    struct Earlier {
+        std::string name;
+        std::string file;
+    };
+    const std::vector<Earlier> cached = {{"кава.png", "~4ceff377e8ca4648.png"},
+                                         {"Борщ український.jpg", "~aa598703d7765756.jpg"}};
+    SpriteCacheManager::Intialize();
+    const std::filesystem::path folder = SpriteCacheManager::cacheFolder;
+    for (const Earlier& earlier : cached) {
+        ASSERT_TRUE(engine::Files::WriteText((folder / earlier.file).string(), PngBytes(6, 3)));
+    }
+    for (const Earlier& earlier : cached) {
+        SCOPED_TRACE(earlier.name);
+        auto answer = Request(earlier.name);
+        ASSERT_TRUE(answer->came) << "answered from disk inside the call";
+        ASSERT_NE(answer->sprite, nullptr);
+        EXPECT_EQ(answer->sprite->width, 6);
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / earlier.name));
+        EXPECT_FALSE(std::filesystem::exists(folder / earlier.file)) << "moved, not copied";
+    }
+    run.Step(5);
+    EXPECT_EQ(service.PictureRequests(), 0);
+}
+
 TEST_F(SpriteCacheManagerTest, FailedWriteStillHandsThePictureOver) {
     SpriteCacheManager::Intialize();
     // A folder where the file should go: reading and replacing it both fail.
