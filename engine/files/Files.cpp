@@ -159,6 +159,16 @@ bool Files::Move(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool Files::Delete(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        LogFailure("delete", path, std::strerror(errno),
+                   "check that it is a file and that its folder is writable");
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
 bool Files::Exists(const std::string& path) {
     std::error_code ignored;
     return fs::exists(path, ignored);

@@ -91,6 +91,22 @@ TEST_F(FilesTest, MoveRenamesAndReplacesAndLogsWhatItCannotMove) {
     EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"taken.png"});
 }
 
+TEST_F(FilesTest, DeleteRemovesAFileAndLogsWhatItCannotRemove) {
+    ASSERT_TRUE(Files::WriteText(PathOf("huge.png"), "picture"));
+    ASSERT_TRUE(Files::WriteText(PathOf("kept.png"), "picture"));
+    EXPECT_TRUE(Files::Delete(PathOf("huge.png")));
+    EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"kept.png"});
+    EXPECT_TRUE(log.Entries().empty());
+
+    fs::create_directories(folder.path / "a-folder");
+    for (const std::string& name : {std::string("missing.png"), std::string("a-folder")}) {
+        log.Clear();
+        EXPECT_FALSE(Files::Delete(PathOf(name))) << name;
+        EXPECT_TRUE(log.ContainsError(PathOf(name))) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder.path / "a-folder"));
+}
+
 TEST_F(FilesTest, ReadersNeverSeeAHalfWrittenFile) {
     const std::string path = PathOf("cache.jpg");
     const std::string small(100000, 'a');
