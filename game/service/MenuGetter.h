@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/pictures/Picture.h"
+#include "engine/pictures/PictureCodec.h"
 #include "engine/tasks/Task.h"
 #include "game/service/WebRequestContainer.h"
 
@@ -32,6 +33,12 @@ struct FetchedPicture {
 class MenuGetter : public engine::Component {
 public:
     using HeaderDictionary = std::map<std::string, std::string>;
+
+    // Pictures are asked for at this width and height.
+    static constexpr int pictureSide = 600;
+    // A picture is kept no larger than this: beyond it, one is decoded scaled down or refused
+    // before its pixels are allocated, as a service may answer with anything.
+    static constexpr engine::PictureSize pictureBound{2 * pictureSide, 2 * pictureSide};
 
     static std::optional<std::string> loginEmail;
     // Never logged or written anywhere.

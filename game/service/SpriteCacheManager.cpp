@@ -104,6 +104,16 @@ SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spr
     if (!bytes) {
         return nullptr;
     }
+    // Left there, a picture too large to keep would be decoded again on every start.
+    if (const auto size = engine::ReadPictureSize(*bytes);
+        size && !size->Fits(MenuGetter::pictureBound)) {
+        engine::Log::Error("the cached picture " + path + " is " + std::to_string(size->width) +
+                           "x" + std::to_string(size->height) +
+                           " pixels, larger than pictures are kept; it is deleted and downloaded "
+                           "again");
+        engine::Files::Delete(path);
+        return nullptr;
+    }
     std::string error;
     std::optional<engine::Picture> picture = engine::DecodePicture(*bytes, &error);
     if (!picture) {
@@ -121,7 +131,11 @@ bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engin
                                              : engine::PictureFormat::Jpeg;
     const std::string path = PathToFile(spriteName);
     std::optional<std::vector<std::uint8_t>> encoded;
-    if (engine::DetectPictureFormat(asFetched) != format) {
+    // Bytes of a picture that was scaled down are never kept: they are what is too large.
+    const bool fetchedAsItIs =
+        engine::DetectPictureFormat(asFetched) == format &&
+        engine::ReadPictureSize(asFetched) == engine::PictureSize{texture.width, texture.height};
+    if (!fetchedAsItIs) {
         std::string error;
         encoded = format == engine::PictureFormat::Png
                       ? engine::EncodePng(texture, &error)
