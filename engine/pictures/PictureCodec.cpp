@@ -46,16 +46,24 @@ std::optional<PictureFormat> FormatToDecode(std::span<const std::uint8_t> bytes,
     return format;
 }
 
-std::optional<Picture> Decode(std::span<const std::uint8_t> bytes, const PictureSize* bound,
-                              std::string* error) {
+// Runs the PNG or the JPEG reader on `bytes`, as their signature says.
+template <class Result>
+std::optional<Result> ByFormat(std::span<const std::uint8_t> bytes, std::string* error,
+                               const auto& png, const auto& jpeg) {
     std::string ownError;
     std::string* reason = error != nullptr ? error : &ownError;
     const std::optional<PictureFormat> format = FormatToDecode(bytes, reason);
     if (!format) {
         return std::nullopt;
     }
-    return *format == PictureFormat::Png ? detail::DecodePng(bytes, bound, reason)
-                                         : detail::DecodeJpeg(bytes, bound, reason);
+    return *format == PictureFormat::Png ? png(reason) : jpeg(reason);
+}
+
+std::optional<Picture> Decode(std::span<const std::uint8_t> bytes, const PictureSize* bound,
+                              std::string* error) {
+    return ByFormat<Picture>(
+        bytes, error, [&](std::string* reason) { return detail::DecodePng(bytes, bound, reason); },
+        [&](std::string* reason) { return detail::DecodeJpeg(bytes, bound, reason); });
 }
 
 }  // namespace
@@ -71,14 +79,9 @@ std::optional<Picture> DecodePictureWithin(std::span<const std::uint8_t> bytes, 
 
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes,
                                            std::string* error) {
-    std::string ownError;
-    std::string* reason = error != nullptr ? error : &ownError;
-    const std::optional<PictureFormat> format = FormatToDecode(bytes, reason);
-    if (!format) {
-        return std::nullopt;
-    }
-    return *format == PictureFormat::Png ? detail::ReadPngSize(bytes, reason)
-                                         : detail::ReadJpegSize(bytes, reason);
+    return ByFormat<PictureSize>(
+        bytes, error, [&](std::string* reason) { return detail::ReadPngSize(bytes, reason); },
+        [&](std::string* reason) { return detail::ReadJpegSize(bytes, reason); });
 }
 
 namespace detail {
