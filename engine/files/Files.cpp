@@ -88,9 +88,13 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 // Unique per process and call, so two writers of the same file never share a temporary file.
+// Short and hidden in the file's folder: a file name that is already as long as the file system
+// allows has no room for a suffix.
 std::string TemporaryName(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string name = ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return (folder / name).string();
 }
 
 // Makes the rename itself durable. Some file systems refuse to sync a folder; the content is
@@ -143,6 +147,26 @@ bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> by
 
 bool Files::WriteText(const std::string& path, std::string_view text) {
     return WriteReplacing(path, text.data(), text.size());
+}
+
+bool Files::Move(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        LogFailure("move", from, std::strerror(errno),
+                   "check that " + to + " is in the same file system and its folder is writable");
+        return false;
+    }
+    SyncFolderOf(to);
+    return true;
+}
+
+bool Files::Delete(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        LogFailure("delete", path, std::strerror(errno),
+                   "check that it is a file and that its folder is writable");
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
 }
 
 bool Files::Exists(const std::string& path) {

@@ -24,6 +24,12 @@ public:
     static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
     static bool WriteText(const std::string& path, std::string_view text);
 
+    // Renames `from` to `to` (in the same file system), replacing any file there.
+    static bool Move(const std::string& from, const std::string& to);
+
+    // Removes the file `path`; a folder is not removed.
+    static bool Delete(const std::string& path);
+
     // True for a file or a folder.
     static bool Exists(const std::string& path);
     // Creates `folder` and its missing parents; a folder that is already there is fine.

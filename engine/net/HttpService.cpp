@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,7 +113,15 @@ public:
             const CURLcode result = message->data.result;
             auto it = std::find_if(transfers.begin(), transfers.end(),
                                    [easy](const auto& t) { return t->handle() == easy; });
-            if (it != transfers.end()) {
+            if (it == transfers.end()) {
+                continue;
+            }
+            if (std::optional<HttpRequest> onward = (*it)->OnwardRequest(result)) {
+                const std::shared_ptr<detail::HttpExchange> exchange = (*it)->sharedExchange();
+                const HttpLimits limits = (*it)->limits();
+                Remove(it);
+                Start(std::move(*onward), limits, exchange);
+            } else {
                 (*it)->Complete(result);
                 Remove(it);
             }

@@ -23,38 +23,81 @@ std::string LastError(void* handle) {
     return tjGetErrorStr2(handle);
 }
 
+std::optional<PictureSize> ReadHeader(void* decoder, std::span<const std::uint8_t> bytes,
+                                      std::string* error) {
+    PictureSize size;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &size.width, &size.height,
+                            &subsampling, &colorspace) != 0) {
+        *error = "unreadable JPEG: " + LastError(decoder);
+        return std::nullopt;
+    }
+    return size;
+}
+
+// The size of the largest of TurboJPEG's scaled decodes (7/8 down to 1/8) that fits `bound`.
+std::optional<PictureSize> ScaledToFit(PictureSize size, PictureSize bound) {
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::optional<PictureSize> best;
+    for (int i = 0; factors != nullptr && i < count; ++i) {
+        const tjscalingfactor factor = factors[i];
+        if (factor.num >= factor.denom) {
+            continue;
+        }
+        const PictureSize scaled{TJSCALED(size.width, factor), TJSCALED(size.height, factor)};
+        if (scaled.Fits(bound) && (!best || scaled.width > best->width)) {
+            best = scaled;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 namespace detail {
 
-std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<PictureSize> ReadJpegSize(std::span<const std::uint8_t> bytes, std::string* error) {
     const TurboJpeg decoder(tjInitDecompress());
     if (!decoder) {
         *error = "cannot start the JPEG decoder: " + LastError(nullptr);
         return std::nullopt;
     }
-    int width = 0;
-    int height = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    if (tjDecompressHeader3(decoder.get(), bytes.data(), bytes.size(), &width, &height,
-                            &subsampling, &colorspace) != 0) {
-        *error = "unreadable JPEG: " + LastError(decoder.get());
+    return ReadHeader(decoder.get(), bytes, error);
+}
+
+std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes, const PictureSize* bound,
+                                  std::string* error) {
+    const TurboJpeg decoder(tjInitDecompress());
+    if (!decoder) {
+        *error = "cannot start the JPEG decoder: " + LastError(nullptr);
         return std::nullopt;
     }
-    if (!AllowedPictureSize("JPEG", static_cast<std::uint32_t>(width),
-                            static_cast<std::uint32_t>(height), error)) {
+    const std::optional<PictureSize> declared = ReadHeader(decoder.get(), bytes, error);
+    if (!declared || !AllowedPictureSize("JPEG", static_cast<std::uint32_t>(declared->width),
+                                         static_cast<std::uint32_t>(declared->height), error)) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    // Pitch 0 means packed rows; TurboJPEG writes the top row first unless told otherwise. A
-    // warning (such as data that ends early) stops the decode: the rest would be grey filler.
-    if (tjDecompress2(decoder.get(), bytes.data(), bytes.size(), pixels.data(), width, 0, height,
-                      TJPF_RGBA, TJFLAG_STOPONWARNING) != 0) {
+    PictureSize size = *declared;
+    if (bound != nullptr && !size.Fits(*bound)) {
+        const std::optional<PictureSize> scaled = ScaledToFit(size, *bound);
+        if (!scaled) {
+            *error = BeyondBound("JPEG", size, *bound);
+            return std::nullopt;
+        }
+        size = *scaled;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width) * size.height * 4);
+    // Pitch 0 means packed rows; TurboJPEG writes the top row first unless told otherwise, and
+    // decodes at the scale whose size it is given. A warning (such as data that ends early)
+    // stops the decode: the rest would be grey filler.
+    if (tjDecompress2(decoder.get(), bytes.data(), bytes.size(), pixels.data(), size.width, 0,
+                      size.height, TJPF_RGBA, TJFLAG_STOPONWARNING) != 0) {
         *error = "damaged JPEG: " + LastError(decoder.get());
         return std::nullopt;
     }
-    return Picture(width, height, std::move(pixels));
+    return Picture(size.width, size.height, std::move(pixels));
 }
 
 }  // namespace detail

@@ -29,9 +29,11 @@ std::optional<PictureFormat> DetectPictureFormat(std::span<const std::uint8_t> b
     return std::nullopt;
 }
 
-std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes, std::string* error) {
-    std::string ownError;
-    std::string* reason = error != nullptr ? error : &ownError;
+namespace {
+
+// The format of `bytes`, or nullopt with the reason in `*reason`.
+std::optional<PictureFormat> FormatToDecode(std::span<const std::uint8_t> bytes,
+                                            std::string* reason) {
     reason->clear();
     if (bytes.empty()) {
         *reason = "no bytes to decode";
@@ -40,10 +42,46 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes, std::s
     const std::optional<PictureFormat> format = DetectPictureFormat(bytes);
     if (!format) {
         *reason = "the bytes are neither PNG nor JPEG (unknown signature)";
+    }
+    return format;
+}
+
+// Runs the PNG or the JPEG reader on `bytes`, as their signature says.
+template <class Result>
+std::optional<Result> ByFormat(std::span<const std::uint8_t> bytes, std::string* error,
+                               const auto& png, const auto& jpeg) {
+    std::string ownError;
+    std::string* reason = error != nullptr ? error : &ownError;
+    const std::optional<PictureFormat> format = FormatToDecode(bytes, reason);
+    if (!format) {
         return std::nullopt;
     }
-    return *format == PictureFormat::Png ? detail::DecodePng(bytes, reason)
-                                         : detail::DecodeJpeg(bytes, reason);
+    return *format == PictureFormat::Png ? png(reason) : jpeg(reason);
+}
+
+std::optional<Picture> Decode(std::span<const std::uint8_t> bytes, const PictureSize* bound,
+                              std::string* error) {
+    return ByFormat<Picture>(
+        bytes, error, [&](std::string* reason) { return detail::DecodePng(bytes, bound, reason); },
+        [&](std::string* reason) { return detail::DecodeJpeg(bytes, bound, reason); });
+}
+
+}  // namespace
+
+std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes, std::string* error) {
+    return Decode(bytes, nullptr, error);
+}
+
+std::optional<Picture> DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureSize bound,
+                                           std::string* error) {
+    return Decode(bytes, &bound, error);
+}
+
+std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes,
+                                           std::string* error) {
+    return ByFormat<PictureSize>(
+        bytes, error, [&](std::string* reason) { return detail::ReadPngSize(bytes, reason); },
+        [&](std::string* reason) { return detail::ReadJpegSize(bytes, reason); });
 }
 
 namespace detail {
@@ -63,6 +101,12 @@ bool AllowedPictureSize(std::string_view format, std::uint64_t width, std::uint6
         return false;
     }
     return true;
+}
+
+std::string BeyondBound(std::string_view format, PictureSize size, PictureSize bound) {
+    return "the " + std::string(format) + " declares " + std::to_string(size.width) + "x" +
+           std::to_string(size.height) + " pixels, which cannot be brought within the " +
+           std::to_string(bound.width) + "x" + std::to_string(bound.height) + " allowed here";
 }
 
 }  // namespace detail

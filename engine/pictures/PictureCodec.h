@@ -19,6 +19,19 @@ inline constexpr std::uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
 // JPEG quality used when none is given.
 inline constexpr int kDefaultJpegQuality = 75;
 
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PictureSize&) const = default;
+    bool Fits(const PictureSize& bound) const {
+        return width <= bound.width && height <= bound.height;
+    }
+};
+
+// A PNG is scaled down by at most this factor per side, a JPEG by TurboJPEG's smallest (1/8).
+inline constexpr int kMaxPngReduction = 4;
+
 // The format named by the bytes' signature; the file name plays no part.
 std::optional<PictureFormat> DetectPictureFormat(std::span<const std::uint8_t> bytes);
 
@@ -28,6 +41,18 @@ std::optional<PictureFormat> DetectPictureFormat(std::span<const std::uint8_t> b
 // decoder reports damage (such as missing scan data) counts as failed.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes,
                                      std::string* error = nullptr);
+
+// The size that PNG or JPEG bytes declare, read from their header alone; nullopt (with the
+// reason) for bytes whose header does not read.
+std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes,
+                                           std::string* error = nullptr);
+
+// As DecodePicture, but the picture comes out within `bound`: a larger one is decoded scaled
+// down (TurboJPEG's scaled decode for JPEG, rows averaged in blocks as they are read for PNG)
+// and refused when even the largest reduction would not bring it within, or when it is an
+// interlaced PNG. Either is decided from the header, before any pixel is allocated.
+std::optional<Picture> DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureSize bound,
+                                           std::string* error = nullptr);
 
 // Encodes every pixel of `picture` (the sprite rect plays no part). JPEG drops the alpha
 // channel; `quality` runs from 1 to 100. A picture that is not Valid() gives nullopt.

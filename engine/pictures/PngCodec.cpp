@@ -2,6 +2,9 @@
 // damaged file comes back as a failed call instead of unwinding through our frames.
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/pictures/PictureCodec.h"
@@ -23,18 +26,50 @@ public:
     png_image image{};
 };
 
+// Reads the header into `png`; false with the reason when it does not read.
+bool BeginRead(PngImage& png, std::span<const std::uint8_t> bytes, std::string* error) {
+    if (png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()) == 0) {
+        *error = "unreadable PNG: " + png.Message();
+        return false;
+    }
+    return true;
+}
+
+// The smallest whole factor that brings `size` within `bound` on both sides.
+std::int64_t Reduction(PictureSize size, PictureSize bound) {
+    const auto factor = [](std::int64_t side, std::int64_t limit) {
+        return limit <= 0 ? std::numeric_limits<std::int64_t>::max() : (side + limit - 1) / limit;
+    };
+    return std::max(factor(size.width, bound.width), factor(size.height, bound.height));
+}
+
 }  // namespace
 
 namespace detail {
 
-std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<PictureSize> ReadPngSize(std::span<const std::uint8_t> bytes, std::string* error) {
     PngImage png;
-    if (png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()) == 0) {
-        *error = "unreadable PNG: " + png.Message();
+    if (!BeginRead(png, bytes, error)) {
         return std::nullopt;
     }
-    if (!AllowedPictureSize("PNG", png.image.width, png.image.height, error)) {
+    return PictureSize{static_cast<int>(png.image.width), static_cast<int>(png.image.height)};
+}
+
+std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes, const PictureSize* bound,
+                                 std::string* error) {
+    PngImage png;
+    if (!BeginRead(png, bytes, error) ||
+        !AllowedPictureSize("PNG", png.image.width, png.image.height, error)) {
         return std::nullopt;
+    }
+    const PictureSize size{static_cast<int>(png.image.width), static_cast<int>(png.image.height)};
+    if (bound != nullptr && !size.Fits(*bound)) {
+        const std::int64_t reduction = Reduction(size, *bound);
+        if (reduction > kMaxPngReduction) {
+            *error = BeyondBound("PNG", size, *bound);
+            return std::nullopt;
+        }
+        return DecodePngReduced(bytes, static_cast<int>(reduction), error);
     }
     png.image.format = PNG_FORMAT_RGBA;
     const int width = static_cast<int>(png.image.width);

@@ -114,6 +114,10 @@ struct Settings::Impl {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
 
+    // Nesting depth of Batch calls, and whether a write of the open batch failed.
+    int batchDepth = 0;
+    bool batchFailed = false;
+
     explicit Impl(std::string path) : filePath(std::move(path)) {}
     ~Impl() { Close(); }
     Impl(const Impl&) = delete;
@@ -307,13 +311,64 @@ struct Settings::Impl {
         const int rc = bindRc == SQLITE_OK ? sqlite3_step(stmt) : bindRc;
         if (rc != SQLITE_DONE) {
             Log::Error("Settings: could not " + what + " in '" + filePath + "': " + LastError());
+            if (batchDepth > 0) {
+                batchFailed = true;
+            }
         }
+    }
+
+    // A write after a failed one of the same batch would land outside the undone transaction.
+    bool CanWrite(sqlite3_stmt* stmt, const std::string& what) {
+        if (!stmt) {
+            Log::Error("Settings: could not " + what + ": no store is open");
+            return false;
+        }
+        if (batchFailed) {
+            Log::Error("Settings: did not " + what + ": an earlier write of its batch failed");
+            return false;
+        }
+        return true;
+    }
+
+    bool Exec(const char* sql) {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // SQLite may already have undone the transaction itself after some failures.
+    void RollBack() {
+        if (sqlite3_get_autocommit(db) == 0 && !Exec("ROLLBACK")) {
+            Log::Error("Settings: could not undo a batch in '" + filePath + "': " + LastError());
+        }
+    }
+
+    bool BeginBatch() {
+        if (!db) {
+            return false;  // each write logs that no store is open
+        }
+        if (!Exec("BEGIN IMMEDIATE")) {
+            Log::Error("Settings: could not start a batch in '" + filePath + "': " + LastError() +
+                       "; its writes are not saved");
+            batchFailed = true;
+        }
+        return true;
+    }
+
+    void EndBatch() {
+        if (batchFailed) {
+            RollBack();
+            Log::Error("Settings: a batch of writes in '" + filePath +
+                       "' was not saved; the values before it are kept");
+        } else if (!Exec("COMMIT")) {
+            Log::Error("Settings: could not save a batch of writes in '" + filePath +
+                       "': " + LastError() + "; the values before it are kept");
+            RollBack();
+        }
+        batchFailed = false;
     }
 
     void Write(const std::string& key, Kind kind, auto bindValue) {
         const std::string what = "save '" + key + "'";
-        if (!upsert) {
-            Log::Error("Settings: could not " + what + ": no store is open");
+        if (!CanWrite(upsert, what)) {
             return;
         }
         ResetOnExit reset(upsert);
@@ -426,8 +481,7 @@ bool Settings::HasKey(const std::string& key) const {
 
 void Settings::DeleteKey(const std::string& key) {
     const std::string what = "delete '" + key + "'";
-    if (!impl->remove) {
-        Log::Error("Settings: could not " + what + ": no store is open");
+    if (!impl->CanWrite(impl->remove, what)) {
         return;
     }
     ResetOnExit reset(impl->remove);
@@ -437,12 +491,31 @@ void Settings::DeleteKey(const std::string& key) {
 }
 
 void Settings::DeleteAll() {
-    if (!impl->removeAll) {
-        Log::Error("Settings: could not delete all settings: no store is open");
+    const std::string what = "delete all settings";
+    if (!impl->CanWrite(impl->removeAll, what)) {
         return;
     }
     ResetOnExit reset(impl->removeAll);
-    impl->RunWrite(impl->removeAll, SQLITE_OK, "delete all settings");
+    impl->RunWrite(impl->removeAll, SQLITE_OK, what);
+}
+
+void Settings::Batch(const std::function<void()>& writes) {
+    // A nested batch joins the open one; without a store each write logs on its own.
+    if (impl->batchDepth > 0 || !impl->BeginBatch()) {
+        writes();
+        return;
+    }
+    ++impl->batchDepth;
+    try {
+        writes();
+    } catch (...) {
+        --impl->batchDepth;
+        impl->batchFailed = true;
+        impl->EndBatch();
+        throw;
+    }
+    --impl->batchDepth;
+    impl->EndBatch();
 }
 
 }  // namespace engine

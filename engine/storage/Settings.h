@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,12 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
+
+    // Runs `writes` (Set and Delete calls on this store) as one transaction: durable together
+    // when Batch returns, and after a crash or a failed write either all of them are stored or
+    // none (then the writes after the failed one are skipped, and the failure is logged). A
+    // Batch inside another joins it. An exception from `writes` undoes them and is rethrown.
+    void Batch(const std::function<void()>& writes);
 
     const std::string& FilePath() const;
 

@@ -188,8 +188,9 @@ void Catagory::LoadNextLevel(int currentDifficulty) {
         LoadAsLevel(currentDifficulty + 1);
         return;
     }
-    const auto next = static_cast<std::size_t>(allCatagoriesIndex + 1);
-    if (next >= MealManager::allCatagories.size()) {
+    // The position may come from the menu document, so it is bounded before any arithmetic.
+    const std::size_t next = CatalogueCountUpTo(allCatagoriesIndex);
+    if (next == 0 || next >= MealManager::allCatagories.size()) {
         engine::Log::Error("category \"" + name +
                            "\" has a position from a replaced catalogue; replaying its level");
         LoadAsLevel(lastDifficulty);

@@ -65,6 +65,14 @@ std::shared_ptr<Catagory> MealManager::GetCatagoryWithName(std::string_view name
     if (name.starts_with(Catagory::PairsWithKey)) {
         name.remove_prefix(Catagory::PairsWithKey.size());
     }
+    // A level's name is its category's full name, so the exact match wins over a longer name
+    // that merely begins with it ("Pizza" against "Pizza Classics").
+    const auto exact =
+        std::find_if(allCatagories.begin(), allCatagories.end(),
+                     [name](const auto& catagory) { return catagory->name == name; });
+    if (exact != allCatagories.end()) {
+        return *exact;
+    }
     for (const auto& catagory : allCatagories) {
         if (std::string_view(catagory->name).starts_with(name)) {
             return catagory;

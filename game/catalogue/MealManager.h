@@ -20,8 +20,8 @@ public:
     // The meals of the catalogue as counted on first read; a later catalogue is not recounted.
     static std::int32_t numberOfMeals();
 
-    // The first category whose name begins with `name`, after a leading PairsWithKey is
-    // stripped; nullptr when none does.
+    // After a leading PairsWithKey is stripped: the first category named exactly `name`, else
+    // the first whose name begins with it; nullptr when none does.
     static std::shared_ptr<Catagory> GetCatagoryWithName(std::string_view name);
     // The first meal, in catalogue and menu order, whose name begins with `name`; or nullptr.
     static std::shared_ptr<Meal> GetMealWithName(std::string_view name);

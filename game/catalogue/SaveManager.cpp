@@ -40,8 +40,12 @@ void SaveManager::SetCatagoryScore(std::string_view catagoryName, int level, flo
     if (!(tip > stored)) {
         return;
     }
-    store.SetFloat(tipsKey, tip);
-    store.SetInt(GetCatagoryMistakesKey(catagoryName, level), mistakes);
+    // The mistakes belong to the run of the tip: a crash between two writes must not pair the
+    // new tip with the old mistakes.
+    store.Batch([&] {
+        store.SetFloat(tipsKey, tip);
+        store.SetInt(GetCatagoryMistakesKey(catagoryName, level), mistakes);
+    });
 }
 
 bool SaveManager::GetCatagoryScore(std::string_view catagoryName, int level, float& tip,

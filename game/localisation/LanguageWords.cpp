@@ -17,9 +17,15 @@ void AddLine(LanguageWords& words, std::string_view line) {
     words[std::string(line.substr(0, colon))].emplace_back(value);
 }
 
+// Editors on Windows like to save UTF-8 with one; left in, it would be part of the first key.
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 LanguageWords ReadLanguageWords(std::string_view text) {
+    if (text.starts_with(utf8ByteOrderMark)) {
+        text.remove_prefix(utf8ByteOrderMark.size());
+    }
     LanguageWords words;
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());

@@ -6,6 +6,9 @@
 namespace {
 
 constexpr std::size_t maxExtensionLength = 10;
+constexpr std::size_t hashDigits = 16;
+// Names up to this length of plain characters were their own file names in earlier versions.
+constexpr std::size_t earlierMaxPlainNameLength = 128;
 
 bool IsAsciiAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -15,8 +18,13 @@ bool IsPlainChar(char c) {
     return IsAsciiAlnum(c) || c == '.' || c == '_' || c == '-';
 }
 
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name.size() <= ImageNames::maxPlainNameLength && name.front() != '.' &&
+bool IsLowerHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// The rule of earlier versions, kept to find the files they cached.
+bool WasPlainName(std::string_view name) {
+    return !name.empty() && name.size() <= earlierMaxPlainNameLength && name.front() != '.' &&
            std::all_of(name.begin(), name.end(), IsPlainChar);
 }
 
@@ -32,6 +40,25 @@ std::string_view PlainExtension(std::string_view name) {
     return plain ? extension : std::string_view{};
 }
 
+// Plain names never hold it, and a name that begins with it followed by a hash is mapped itself.
+constexpr char hashedNameMark = '~';
+
+// "~", sixteen lower-case hex digits and a plain extension or none: what HashedName makes.
+bool LooksHashed(std::string_view name) {
+    if (name.size() <= hashDigits || name.front() != hashedNameMark) {
+        return false;
+    }
+    const std::string_view digits = name.substr(1, hashDigits);
+    const std::string_view rest = name.substr(1 + hashDigits);
+    return std::all_of(digits.begin(), digits.end(), IsLowerHexDigit) &&
+           (rest.empty() || PlainExtension(rest) == rest);
+}
+
+bool CannotBeOneFileName(std::string_view name) {
+    return name.empty() || name.size() > ImageNames::maxFileNameBytes || name.front() == '.' ||
+           name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
+}
+
 // FNV-1a: a stable name for a file, not a secret; names come from the restaurant's own service.
 std::uint64_t Fnv1a64(std::string_view text) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -45,8 +72,19 @@ std::uint64_t Fnv1a64(std::string_view text) {
 constexpr std::string_view lowerHex = "0123456789abcdef";
 constexpr std::string_view upperHex = "0123456789ABCDEF";
 
-// Plain names never hold it, so a hashed name cannot meet a plain one.
-constexpr char hashedNameMark = '~';
+std::string HashedName(std::string_view imageName) {
+    std::uint64_t hash = Fnv1a64(imageName);
+    std::string fileName(hashDigits + 1, hashedNameMark);
+    for (auto digit = fileName.rbegin(); digit + 1 != fileName.rend(); ++digit, hash >>= 4) {
+        *digit = lowerHex[hash & 0xF];
+    }
+    fileName += PlainExtension(imageName);
+    return fileName;
+}
+
+bool IsMapped(std::string_view imageName) {
+    return CannotBeOneFileName(imageName) || LooksHashed(imageName);
+}
 
 }  // namespace
 
@@ -55,16 +93,14 @@ bool ImageNames::IsPngName(std::string_view imageName) {
 }
 
 std::string ImageNames::CacheFileName(std::string_view imageName) {
-    if (IsPlainName(imageName)) {
-        return std::string(imageName);
+    return IsMapped(imageName) ? HashedName(imageName) : std::string(imageName);
+}
+
+std::optional<std::string> ImageNames::EarlierCacheFileName(std::string_view imageName) {
+    if (WasPlainName(imageName) || IsMapped(imageName)) {
+        return std::nullopt;
     }
-    std::uint64_t hash = Fnv1a64(imageName);
-    std::string fileName(17, hashedNameMark);
-    for (auto digit = fileName.rbegin(); digit + 1 != fileName.rend(); ++digit, hash >>= 4) {
-        *digit = lowerHex[hash & 0xF];
-    }
-    fileName += PlainExtension(imageName);
-    return fileName;
+    return HashedName(imageName);
 }
 
 std::string ImageNames::QueryValue(std::string_view text) {

@@ -13,6 +13,7 @@
 #include "game/menus/LevelLoader.h"
 #include "game/service/CatagoryHolder.h"
 #include "game/service/GoogleEventsManager.h"
+#include "game/service/MenuLoadRunner.h"
 #include "game/service/NativeAppAPI.h"
 #include "game/service/SpriteCacheManager.h"
 
@@ -57,14 +58,27 @@ std::optional<Catagories> ReadMenu(const std::string& wrapped, const char* what)
     return std::move(holder->catagories);
 }
 
-// The reply when it reads as a menu (then it also becomes the cached copy).
+// Without meals a category cannot be played, so it is not shown.
+bool Playable(const std::shared_ptr<Catagory>& catagory) {
+    return !catagory->menuItems.empty();
+}
+
+// The reply when it reads as a menu with something to play (then it also becomes the cached
+// copy). An empty menu must not replace a good copy: the player would get an empty game.
 std::optional<Catagories> ReadReply(const engine::HttpResponse& reply) {
     const std::string wrapped = "{\"catagories\":" + reply.text + "}";
     std::optional<Catagories> catagories = ReadMenu(wrapped, "the menu reply");
-    if (catagories) {
-        engine::Engine::Current().settings().SetString(cachedMenuKey, wrapped);
-        engine::Log::Info("LOADED_MENU, length: " + std::to_string(catagories->size()));
+    if (!catagories) {
+        return std::nullopt;
     }
+    if (std::none_of(catagories->begin(), catagories->end(), Playable)) {
+        engine::Log::Error("the menu reply holds no category with meals (" +
+                           std::to_string(catagories->size()) +
+                           " categories); it is neither used nor stored");
+        return std::nullopt;
+    }
+    engine::Engine::Current().settings().SetString(cachedMenuKey, wrapped);
+    engine::Log::Info("LOADED_MENU, length: " + std::to_string(catagories->size()));
     return catagories;
 }
 
@@ -97,9 +111,8 @@ bool ReportFailedReply(const engine::HttpResponse& reply) {
     return false;
 }
 
-// Without meals a category cannot be played, so it is not shown.
 Catagories PlayableInServiceOrder(Catagories catagories) {
-    std::erase_if(catagories, [](const auto& catagory) { return catagory->menuItems.empty(); });
+    std::erase_if(catagories, [](const auto& catagory) { return !Playable(catagory); });
     std::stable_sort(catagories.begin(), catagories.end(),
                      [](const auto& a, const auto& b) { return a->index < b->index; });
     return catagories;
@@ -138,6 +151,46 @@ void StartPictureRequests() {
         }
     }
     MenuGetter::totalLoadingImageRequests = static_cast<std::int32_t>(pending->size());
+}
+
+// Filters and sorts the categories read, makes them the catalogue and starts their pictures.
+void UseCatagories(Catagories catagories) {
+    try {
+        MealManager::allCatagories = PlayableInServiceOrder(std::move(catagories));
+        StartPictureRequests();
+    } catch (const std::exception& failure) {
+        engine::Log::Error(std::string("setting up the menu failed: ") + failure.what());
+        GoogleEventsManager::GameLoaded(LoadResult::UnkownError, failure.what());
+    }
+}
+
+// One menu load, shared by its tasks on the runner.
+struct MenuLoad {
+    // The menu client of the loading scene that started the load; empty once that scene is
+    // gone. Only while it is open does the load change scenes.
+    engine::Ref<MenuGetter> loadingScene;
+    bool replied = false;
+    bool copyInUse = false;
+
+    bool SceneOpen() const { return static_cast<bool>(loadingScene); }
+};
+
+// The loading screen moves on by itself once its shown progress is full, also while the menu
+// request is still waiting (a service that accepts and then stalls). The stored copy then
+// serves until the reply is read.
+engine::Task<> UseCopyIfLeftWaiting(std::shared_ptr<MenuLoad> load) {
+    // A plain pointer: the frame holds `load` while it waits, and GCC 12 destroys a temporary
+    // with a non-trivial destructor in a co_await expression twice.
+    const MenuLoad* state = load.get();
+    co_await engine::WaitUntil([state] { return state->replied || !state->SceneOpen(); });
+    if (load->replied) {
+        co_return;
+    }
+    engine::Log::Info("the loading screen moved on before the menu reply came");
+    if (std::optional<Catagories> copy = ReadCachedCopy()) {
+        UseCatagories(std::move(*copy));
+        load->copyInUse = true;
+    }
 }
 
 // Ends when every picture has been answered, or after checksWithoutProgress checks in a row
@@ -190,7 +243,10 @@ bool MenuGetter::failedToLoad() {
 
 void MenuGetter::Start() {
     GoogleEventsManager::GameOpened();
-    StartTask(GetMenu());
+    // One menu load at a time: a new loading scene replaces a load still waiting for its reply.
+    MenuLoadRunner& runner = MenuLoadRunner::Instance();
+    runner.StopAllTasks();
+    runner.StartTask(GetMenu(engine::Ref<MenuGetter>(this)));
 }
 
 engine::Task<> MenuGetter::ReAttemptLoad() {
@@ -203,34 +259,32 @@ engine::Task<> MenuGetter::ReAttemptLoad() {
     co_return;
 }
 
-engine::Task<> MenuGetter::GetMenu() {
+engine::Task<> MenuGetter::GetMenu(engine::Ref<MenuGetter> loadingScene) {
     MealManager::allCatagories.clear();
+    auto load = std::make_shared<MenuLoad>();
+    load->loadingScene = std::move(loadingScene);
+    MenuLoadRunner::Instance().StartTask(UseCopyIfLeftWaiting(load));
 
     std::shared_ptr<WebRequestContainer> menuRequest = GenerateWebRequest("api/Menu/GetMenu");
     co_await SendWebRequest(menuRequest);
+    load->replied = true;
 
     std::optional<Catagories> catagories;
     if (!ReportFailedReply(menuRequest->response)) {
         catagories = ReadReply(menuRequest->response);
     }
-    if (!catagories) {
+    // A copy already in use stays: reading it again would only replace it by its twin.
+    if (!catagories && !load->copyInUse) {
         catagories = ReadCachedCopy();
     }
-    if (!catagories) {
-        co_await ReAttemptLoad();
-        co_return;
-    }
-
-    try {
-        MealManager::allCatagories = PlayableInServiceOrder(std::move(*catagories));
-        StartPictureRequests();
-    } catch (const std::exception& failure) {
-        engine::Log::Error(std::string("setting up the menu failed: ") + failure.what());
-        GoogleEventsManager::GameLoaded(LoadResult::UnkownError, failure.what());
+    if (catagories) {
+        UseCatagories(std::move(*catagories));
     }
 
     if (MealManager::allCatagories.empty()) {
-        co_await ReAttemptLoad();
+        if (load->SceneOpen()) {
+            co_await ReAttemptLoad();
+        }
         co_return;
     }
 
@@ -240,5 +294,8 @@ engine::Task<> MenuGetter::GetMenu() {
     GoogleEventsManager::GameLoaded(
         MealManager::allCatagories.empty() ? LoadResult::ZeroCategories : LoadResult::Successfully,
         "");
-    LevelLoader::LoadGameModeSelection();
+    // The player may be anywhere by now; only the loading scene hands over to the next one.
+    if (load->SceneOpen()) {
+        LevelLoader::LoadGameModeSelection();
+    }
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/pictures/Picture.h"
+#include "engine/pictures/PictureCodec.h"
 #include "engine/tasks/Task.h"
 #include "game/service/WebRequestContainer.h"
 
@@ -32,6 +33,12 @@ struct FetchedPicture {
 class MenuGetter : public engine::Component {
 public:
     using HeaderDictionary = std::map<std::string, std::string>;
+
+    // Pictures are asked for at this width and height.
+    static constexpr int pictureSide = 600;
+    // A picture is kept no larger than this: beyond it, one is decoded scaled down or refused
+    // before its pixels are allocated, as a service may answer with anything.
+    static constexpr engine::PictureSize pictureBound{2 * pictureSide, 2 * pictureSide};
 
     static std::optional<std::string> loginEmail;
     // Never logged or written anywhere.
@@ -77,8 +84,11 @@ public:
     // `attemptToLogin` with the success.
     static engine::Task<> LoginAttempt(std::function<void(bool)> attemptToLogin);
     // Fetches the menu (or falls back to the cached copy), fills the catalogue, starts every
-    // picture request, watches the progress and then opens "GameModeSelection".
-    static engine::Task<> GetMenu();
+    // picture request, watches the progress and then opens "GameModeSelection". Runs on the
+    // MenuLoadRunner, so it outlives `loadingScene`, the loading scene's menu client: when that
+    // scene is left before the reply was read, the cached copy is the catalogue until the reply
+    // comes, and a late reply is handled as usual except that no scene is changed any more.
+    static engine::Task<> GetMenu(engine::Ref<MenuGetter> loadingScene);
     // Restarts the loading scene while retries are left, else opens "GameModeSelection".
     static engine::Task<> ReAttemptLoad();
     // The picture called `name`, with up to `attempts` requests; no picture when all fail.

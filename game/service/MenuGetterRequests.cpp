@@ -197,8 +197,9 @@ engine::Task<> MenuGetter::LoginAttempt(std::function<void(bool)> attemptToLogin
 }
 
 engine::Task<FetchedPicture> MenuGetter::GetTextureRequest(std::string name, int attempts) {
-    const std::string path =
-        "api/Images/GetImage?fileName=" + ImageNames::QueryValue(name) + "&width=600&height=600";
+    const std::string side = std::to_string(pictureSide);
+    const std::string path = "api/Images/GetImage?fileName=" + ImageNames::QueryValue(name) +
+                             "&width=" + side + "&height=" + side;
     for (int left = attempts;; --left) {
         co_await engine::WaitUntil(DownloadSlotFree);
         // Made once a slot is free, so that it carries the headers of a renewal meanwhile.
@@ -211,7 +212,7 @@ engine::Task<FetchedPicture> MenuGetter::GetTextureRequest(std::string name, int
         if (!reply.httpError && !reply.connectionError) {
             co_await engine::WaitUntil(DecodeSlotFree);
             lastDecodeFrame = engine::Time::frameCount();
-            std::optional<engine::Picture> picture = container->DecodedPicture();
+            std::optional<engine::Picture> picture = container->DecodedPicture(pictureBound);
             if (!picture) {
                 co_return FetchedPicture{};
             }

@@ -25,6 +25,17 @@ engine::ProcessStateReset resetSpriteCache([] {
 
 constexpr int downloadAttempts = 3;
 
+// Earlier versions cached names with blanks or letters beyond ASCII under a hashed name. Such a
+// file moves to the name's own file when first asked for, so an upgrade downloads nothing again.
+bool AdoptEarlierFile(const std::string& spriteName, const std::string& path) {
+    const std::optional<std::string> earlier = ImageNames::EarlierCacheFileName(spriteName);
+    if (!earlier) {
+        return false;
+    }
+    const std::string earlierPath = SpriteCacheManager::cacheFolder + *earlier;
+    return engine::Files::Exists(earlierPath) && engine::Files::Move(earlierPath, path);
+}
+
 }  // namespace
 
 void SpriteCacheManager::Awake() {
@@ -86,11 +97,21 @@ std::string SpriteCacheManager::PathToFile(const std::string& fileName) {
 
 SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spriteName) {
     const std::string path = PathToFile(spriteName);
-    if (!engine::Files::Exists(path)) {
+    if (!engine::Files::Exists(path) && !AdoptEarlierFile(spriteName, path)) {
         return nullptr;
     }
     const std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadBytes(path);
     if (!bytes) {
+        return nullptr;
+    }
+    // Left there, a picture too large to keep would be decoded again on every start.
+    if (const auto size = engine::ReadPictureSize(*bytes);
+        size && !size->Fits(MenuGetter::pictureBound)) {
+        engine::Log::Error("the cached picture " + path + " is " + std::to_string(size->width) +
+                           "x" + std::to_string(size->height) +
+                           " pixels, larger than pictures are kept; it is deleted and downloaded "
+                           "again");
+        engine::Files::Delete(path);
         return nullptr;
     }
     std::string error;
@@ -110,7 +131,11 @@ bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engin
                                              : engine::PictureFormat::Jpeg;
     const std::string path = PathToFile(spriteName);
     std::optional<std::vector<std::uint8_t>> encoded;
-    if (engine::DetectPictureFormat(asFetched) != format) {
+    // Bytes of a picture that was scaled down are never kept: they are what is too large.
+    const bool fetchedAsItIs =
+        engine::DetectPictureFormat(asFetched) == format &&
+        engine::ReadPictureSize(asFetched) == engine::PictureSize{texture.width, texture.height};
+    if (!fetchedAsItIs) {
         std::string error;
         encoded = format == engine::PictureFormat::Png
                       ? engine::EncodePng(texture, &error)

@@ -35,14 +35,17 @@ public:
     static void StartSpriteRequest(std::string imageName, SpriteCallback onSpriteFetch);
     static engine::Task<> RequestSprite(std::string imageName, SpriteCallback onSpriteFetch);
 
-    // Where the picture of an image name is cached. Names that are not plain are mapped to a
-    // safe file name in the folder (ImageNames::CacheFileName).
+    // Where the picture of an image name is cached: the folder followed by the name, unless the
+    // name cannot be one safe file name (ImageNames::CacheFileName).
     static std::string PathToFile(const std::string& fileName);
     // The cached picture, or nothing when there is no file or its bytes do not decode (logged).
+    // A file larger than MenuGetter::pictureBound is deleted (logged) and gives nothing.
+    // A file that an earlier version cached under a hashed name is moved to its own name first.
     static Sprite LoadSprite(const std::string& spriteName);
     // PNG for names ending exactly in ".png", JPEG (quality 75) for every other. `asFetched`,
-    // the bytes the picture came in, is written as it is when it already has that format, which
-    // spares an encode on the frame loop. False (logged) when nothing could be written.
+    // the bytes the picture came in, is written as it is when it already has that format and
+    // the picture's size (it was not scaled down), which spares an encode on the frame loop.
+    // False (logged) when nothing could be written.
     static bool StoreTexture(const std::string& spriteName, const engine::Picture& texture,
                              std::span<const std::uint8_t> asFetched = {});
 

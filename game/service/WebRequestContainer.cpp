@@ -29,9 +29,11 @@ void WebTextureRequestContainer::RefreshWebRequest() {
     request = std::move(fresh);
 }
 
-std::optional<engine::Picture> WebTextureRequestContainer::DecodedPicture() const {
+std::optional<engine::Picture> WebTextureRequestContainer::DecodedPicture(
+    engine::PictureSize bound) const {
     std::string error;
-    std::optional<engine::Picture> picture = engine::DecodePicture(response.bytes(), &error);
+    std::optional<engine::Picture> picture =
+        engine::DecodePictureWithin(response.bytes(), bound, &error);
     if (!picture) {
         engine::Log::Error("the service's picture reply does not decode (" + error +
                            "); the item stays without a picture");

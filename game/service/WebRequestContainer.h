@@ -6,6 +6,7 @@
 
 #include "engine/net/HttpRequest.h"
 #include "engine/pictures/Picture.h"
+#include "engine/pictures/PictureCodec.h"
 
 // One request to the service, kept so that it can be replaced by a fresh one for a resend. The
 // reply of its last send lands in `response`.
@@ -31,7 +32,7 @@ public:
     // As the base, but the new request carries over the old one's body.
     void RefreshWebRequest() override;
 
-    // The reply decoded as a picture of the whole texture; nothing (logged) when the bytes are
-    // not a PNG or JPEG picture.
-    std::optional<engine::Picture> DecodedPicture() const;
+    // The reply decoded as a picture of the whole texture, scaled down to fit `bound`; nothing
+    // (logged) when the bytes are not a PNG or JPEG picture or cannot be brought within it.
+    std::optional<engine::Picture> DecodedPicture(engine::PictureSize bound) const;
 };

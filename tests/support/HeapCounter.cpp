@@ -11,9 +11,17 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::size_t> largest{0};
+
+void Count(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t seen = largest.load(std::memory_order_relaxed);
+    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+}
 
 void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count(size);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -21,7 +29,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateOrNull(std::size_t size) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -63,6 +71,14 @@ namespace testsupport {
 
 std::uint64_t HeapAllocations() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+void ResetLargestHeapAllocation() {
+    largest.store(0, std::memory_order_relaxed);
+}
+
+std::size_t LargestHeapAllocation() {
+    return largest.load(std::memory_order_relaxed);
 }
 
 }  // namespace testsupport

@@ -44,11 +44,58 @@ std::string LoggableUrl(const std::string& url) {
     return result;
 }
 
+// Scheme, host and port, as curl tells hosts apart when it decides whom to send credentials.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+};
+
+std::optional<Origin> OriginOf(const char* url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<Origin> origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
+        origin.emplace();
+        const std::pair<CURLUPart, std::string*> parts[] = {{CURLUPART_SCHEME, &origin->scheme},
+                                                            {CURLUPART_HOST, &origin->host},
+                                                            {CURLUPART_PORT, &origin->port}};
+        for (const auto& [part, text] : parts) {
+            char* value = nullptr;
+            if (curl_url_get(parsed, part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) {
+                origin.reset();
+                break;
+            }
+            *text = value;
+            curl_free(value);
+        }
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+// An address that does not parse counts as another host.
+bool SameOrigin(const char* a, const char* b) {
+    const std::optional<Origin> first = OriginOf(a);
+    const std::optional<Origin> second = OriginOf(b);
+    return first && second && curl_strequal(first->scheme.c_str(), second->scheme.c_str()) &&
+           curl_strequal(first->host.c_str(), second->host.c_str()) && first->port == second->port;
+}
+
+bool KeepsMethodOnRedirect(long status) {
+    return status == 307 || status == 308;
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer(HttpRequest req, const HttpLimits& limits, CURLSH* share,
                            std::shared_ptr<HttpExchange> shared)
-    : request(std::move(req)), exchange(std::move(shared)), maxReplyBytes(limits.maxReplyBytes) {
+    : request(std::move(req)),
+      exchange(std::move(shared)),
+      transferLimits(limits),
+      maxReplyBytes(limits.maxReplyBytes) {
     easy = curl_easy_init();
     const CURLcode rc = easy != nullptr ? Configure(limits, share) : CURLE_OUT_OF_MEMORY;
     if (rc != CURLE_OK) {
@@ -82,6 +129,13 @@ CURLcode CurlTransfer::Configure(const HttpLimits& limits, CURLSH* share) {
     // The shared jar is only read and written by handles that have cookies switched on.
     set(CURLOPT_SHARE, share);
     set(CURLOPT_COOKIEFILE, "");
+    // Set as a header, the request's own cookies would go out on a second Cookie line beside
+    // the jar's; given to curl, they are appended to the jar's line.
+    if (const std::string* cookies = request.FindHeader("Cookie"); cookies != nullptr) {
+        set(CURLOPT_COOKIE, cookies->c_str());
+        set(CURLOPT_PREREQFUNCTION, &CurlTransfer::OnPrerequest);
+        set(CURLOPT_PREREQDATA, static_cast<void*>(this));
+    }
 
     set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
     set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
@@ -119,7 +173,11 @@ CURLcode CurlTransfer::BuildHeaderList() {
         return grown != nullptr;
     };
     bool ok = true;
+    const std::string* cookies = request.FindHeader("Cookie");
     for (const auto& [name, value] : request.Headers()) {
+        if (&value == cookies) {
+            continue;  // goes out through the cookie engine, see Configure
+        }
         // "Name:" with nothing after it would remove the header instead of sending it empty.
         ok = ok && append(value.empty() ? name + ";" : name + ": " + value);
     }
@@ -150,6 +208,36 @@ std::size_t CurlTransfer::OnReplyBytes(char* data, std::size_t size, std::size_t
         return 0;  // an exception must not unwind through curl's C frames
     }
     return length;
+}
+
+int CurlTransfer::OnPrerequest(void* self, char*, char*, int, int) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    char* url = nullptr;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK ||
+        url == nullptr || SameOrigin(url, transfer.request.url.c_str())) {
+        return CURL_PREREQFUNC_OK;
+    }
+    transfer.onwardUrl = url;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.redirectStatus);
+    return CURL_PREREQFUNC_ABORT;
+}
+
+std::optional<HttpRequest> CurlTransfer::OnwardRequest(CURLcode result) const {
+    if (result != CURLE_ABORTED_BY_CALLBACK || onwardUrl.empty()) {
+        return std::nullopt;
+    }
+    // As curl itself follows: only 307 and 308 repeat a POST, the others turn it into a GET.
+    HttpRequest onward = request.method == HttpMethod::Post && KeepsMethodOnRedirect(redirectStatus)
+                             ? HttpRequest::Post(onwardUrl, request.body, request.contentType)
+                             : HttpRequest::Get(onwardUrl);
+    const std::string* cookies = request.FindHeader("Cookie");
+    for (const auto& [name, value] : request.Headers()) {
+        if (&value != cookies) {
+            onward.SetRequestHeader(name, value);
+        }
+    }
+    Log::Info(Describe() + " is redirected to another host; it goes on without its own cookies");
+    return onward;
 }
 
 void CurlTransfer::Complete(CURLcode result) {

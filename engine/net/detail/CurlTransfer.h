@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/net/HttpService.h"
@@ -26,6 +27,12 @@ public:
 
     CURL* handle() const { return easy; }
     bool abandoned() const { return exchange->abandoned; }
+    const std::shared_ptr<HttpExchange>& sharedExchange() const { return exchange; }
+    const HttpLimits& limits() const { return transferLimits; }
+
+    // After a transfer that curl has finished: the request that carries it on when it stopped
+    // at a redirect to another host that its own cookies must not reach (see OnPrerequest).
+    std::optional<HttpRequest> OnwardRequest(CURLcode result) const;
 
     // Hands the outcome of a transfer that curl has finished to the exchange.
     void Complete(CURLcode result);
@@ -34,6 +41,11 @@ public:
 
 private:
     static std::size_t OnReplyBytes(char* data, std::size_t size, std::size_t count, void* self);
+    // Before each request on a connection: stops a request that carries its own cookies when a
+    // redirect has taken it to another scheme, host or port. curl keeps a Cookie header set by
+    // hand to the first host, but not the cookies given through CURLOPT_COOKIE.
+    static int OnPrerequest(void* self, char* remoteIp, char* localIp, int remotePort,
+                            int localPort);
     CURLcode Configure(const HttpLimits& limits, CURLSH* share);
     CURLcode BuildHeaderList();
     // "HTTP GET <address>" for the log; the address leaves out query, fragment and
@@ -42,11 +54,15 @@ private:
 
     HttpRequest request;
     std::shared_ptr<HttpExchange> exchange;
+    HttpLimits transferLimits;
     std::size_t maxReplyBytes;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string reply;
     bool replyTooLarge = false;
+    // Where a redirect to another host pointed, and the status that sent it there.
+    std::string onwardUrl;
+    long redirectStatus = 0;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 

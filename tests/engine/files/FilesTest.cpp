@@ -63,6 +63,50 @@ TEST_F(FilesTest, AWriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"menu.json"});
 }
 
+TEST_F(FilesTest, ANameAsLongAsTheFileSystemAllowsIsWrittenAndReplaced) {
+    // 255 bytes: 127 two-byte letters and one more byte.
+    std::string name = "x";
+    for (int i = 0; i < 127; ++i) {
+        name += "\xD0\xB6";
+    }
+    ASSERT_EQ(name.size(), 255u);
+    const std::string path = PathOf(name);
+    ASSERT_TRUE(Files::WriteText(path, "first"));
+    ASSERT_TRUE(Files::WriteText(path, "second"));
+    EXPECT_EQ(Files::ReadText(path), "second");
+    EXPECT_EQ(NamesInFolder(), std::vector<std::string>{name});
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(FilesTest, MoveRenamesAndReplacesAndLogsWhatItCannotMove) {
+    ASSERT_TRUE(Files::WriteText(PathOf("old name.png"), "picture"));
+    ASSERT_TRUE(Files::WriteText(PathOf("taken.png"), "older picture"));
+    ASSERT_TRUE(Files::Move(PathOf("old name.png"), PathOf("taken.png")));
+    EXPECT_EQ(Files::ReadText(PathOf("taken.png")), "picture");
+    EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"taken.png"});
+    EXPECT_TRUE(log.Entries().empty());
+
+    EXPECT_FALSE(Files::Move(PathOf("missing.png"), PathOf("anywhere.png")));
+    EXPECT_TRUE(log.ContainsError(PathOf("missing.png")));
+    EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"taken.png"});
+}
+
+TEST_F(FilesTest, DeleteRemovesAFileAndLogsWhatItCannotRemove) {
+    ASSERT_TRUE(Files::WriteText(PathOf("huge.png"), "picture"));
+    ASSERT_TRUE(Files::WriteText(PathOf("kept.png"), "picture"));
+    EXPECT_TRUE(Files::Delete(PathOf("huge.png")));
+    EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"kept.png"});
+    EXPECT_TRUE(log.Entries().empty());
+
+    fs::create_directories(folder.path / "a-folder");
+    for (const std::string& name : {std::string("missing.png"), std::string("a-folder")}) {
+        log.Clear();
+        EXPECT_FALSE(Files::Delete(PathOf(name))) << name;
+        EXPECT_TRUE(log.ContainsError(PathOf(name))) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder.path / "a-folder"));
+}
+
 TEST_F(FilesTest, ReadersNeverSeeAHalfWrittenFile) {
     const std::string path = PathOf("cache.jpg");
     const std::string small(100000, 'a');

@@ -57,6 +57,11 @@ protected:
         http.Get("/moved-to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
+        const auto away = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"), std::stoi(req.get_param_value("status")));
+        };
+        http.Get("/away", away);
+        http.Post("/away", away);
         http.Get("/login", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Set-Cookie", "session=abc123; Path=/; HttpOnly");
             res.set_content("welcome", "text/plain");
@@ -144,8 +149,10 @@ TEST_F(HttpRequestHead, CarriesTheHeadersInOrderWithTheirLastValue) {
 
     const std::string head = listener.ReceiveRequestHead();
     EXPECT_THAT(head, StartsWith("GET /api/Menu/GetMenu HTTP/1.1\r\n"));
-    EXPECT_THAT(head, HasSubstr("\r\nX-Device: tablet\r\ncookie: .AspNetCore.Session=second\r\n"
-                                "X-Empty:\r\n"));
+    EXPECT_THAT(head, HasSubstr("\r\nX-Device: tablet\r\nX-Empty:\r\n"));
+    // The cookies go on the one Cookie line that the cookie store's cookies also use.
+    EXPECT_THAT(head, HasSubstr("\r\nCookie: .AspNetCore.Session=second\r\n"));
+    EXPECT_EQ(head.find("ookie:"), head.rfind("ookie:")) << "one Cookie line";
     EXPECT_THAT(head, Not(HasSubstr("first")));
 }
 
@@ -204,6 +211,91 @@ TEST_F(HttpExchangeTest, CookiesOfOneReplyGoWithEveryLaterRequestUntilCleared) {
     EXPECT_EQ(Fetch(HttpRequest::Get(server.Url("/whoami"))).text, "");
     EXPECT_EQ(server.Last().HeaderCount("Cookie"), 0u);
 }
+
+struct CookieCase {
+    const char* name;
+    bool storeHoldsOne;             // the service set "session=abc123" earlier
+    const char* requestHeaderName;  // nullptr: the request sets no cookie of its own
+    const char* expected;           // the one Cookie line the service sees
+};
+
+class HttpCookieLine : public HttpExchangeTest, public ::testing::WithParamInterface<CookieCase> {};
+
+TEST_P(HttpCookieLine, StoredCookiesAndTheRequestsOwnGoOutAsOneLine) {
+    const CookieCase& c = GetParam();
+    if (c.storeHoldsOne) {
+        Fetch(HttpRequest::Get(server.Url("/login")));
+    }
+    HttpRequest request = HttpRequest::Get(server.Url("/whoami"));
+    if (c.requestHeaderName != nullptr) {
+        request.SetRequestHeader(c.requestHeaderName, ".AspNetCore.Session=s1; theme=dark");
+    }
+    EXPECT_EQ(Fetch(request).text, c.expected);
+    EXPECT_EQ(server.Last().HeaderCount("Cookie"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpCookieLine,
+    ::testing::Values(CookieCase{"StoreAndRequest", true, "cookie",
+                                 "session=abc123; .AspNetCore.Session=s1; theme=dark"},
+                      CookieCase{"StoreAndRequestInCapitals", true, "COOKIE",
+                                 "session=abc123; .AspNetCore.Session=s1; theme=dark"},
+                      CookieCase{"RequestOnly", false, "Cookie",
+                                 ".AspNetCore.Session=s1; theme=dark"},
+                      CookieCase{"StoreOnly", true, nullptr, "session=abc123"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RedirectCase {
+    const char* name;
+    bool post;
+    int status;
+    const char* methodThere;
+    const char* bodyThere;
+};
+
+class HttpCookieRedirect : public HttpExchangeTest,
+                           public ::testing::WithParamInterface<RedirectCase> {};
+
+// A redirect may lead anywhere; the session the request carries stays with its own host, and
+// the request goes on there as curl would take it.
+TEST_P(HttpCookieRedirect, TheRequestsCookiesStayBehindWhenARedirectLeadsToAnotherHost) {
+    const RedirectCase& c = GetParam();
+    nettest::LocalServer elsewhere;
+    const auto whoami = [](const httplib::Request& req, httplib::Response& res) {
+        // This server goes before the engine that keeps its connections alive.
+        res.set_header("Connection", "close");
+        res.set_content("cookies: " + req.get_header_value("Cookie"), "text/plain");
+    };
+    elsewhere.http.Get("/whoami", whoami);
+    elsewhere.http.Post("/whoami", whoami);
+    elsewhere.Start();
+
+    const std::string away =
+        server.Url("/away?status=" + std::to_string(c.status) + "&to=" + elsewhere.Url("/whoami"));
+    HttpRequest request =
+        c.post ? HttpRequest::Post(away, "order=7", "text/plain") : HttpRequest::Get(away);
+    request.SetRequestHeader("Cookie", ".AspNetCore.Session=s1");
+    request.SetRequestHeader("X-Device", "tablet");
+    const HttpResponse response = Fetch(request);
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.text, "cookies: ");
+    ASSERT_EQ(elsewhere.SeenCount(), 1);
+    const nettest::SeenRequest there = elsewhere.Last();
+    EXPECT_EQ(there.HeaderCount("Cookie"), 0u);
+    EXPECT_EQ(there.Header("X-Device"), "tablet");
+    EXPECT_EQ(there.method, c.methodThere);
+    EXPECT_EQ(there.body, c.bodyThere);
+    EXPECT_EQ(server.Last().Header("Cookie"), ".AspNetCore.Session=s1") << "the first host has it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpCookieRedirect,
+                         ::testing::Values(RedirectCase{"Get302", false, 302, "GET", ""},
+                                           RedirectCase{"Post303", true, 303, "GET", ""},
+                                           RedirectCase{"Post302", true, 302, "GET", ""},
+                                           RedirectCase{"Post307", true, 307, "POST", "order=7"},
+                                           RedirectCase{"Get308", false, 308, "GET", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpExchangeTest, AnotherEngineStartsWithAnEmptyCookieStore) {
     Fetch(HttpRequest::Get(server.Url("/login")));

@@ -9,10 +9,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RawPng.h"
 #include "engine/pictures/Picture.h"
+#include "support/HeapCounter.h"
 
 using engine::DecodePicture;
 using engine::EncodeJpeg;
@@ -256,6 +258,182 @@ TEST(PictureCodecTest, BytesThatDoNotDecodeFailWithAReason) {
     std::string error;
     EXPECT_EQ(DecodePicture(rawpng::File(2000, 2000, 6, Bytes(5, 0)), &error), std::nullopt);
     EXPECT_EQ(error.find("allowed"), std::string::npos) << error;
+}
+
+// The colour of block (bx, by) of a picture made of equal blocks.
+std::array<std::uint8_t, 4> BlockColour(int bx, int by) {
+    return {static_cast<std::uint8_t>(bx * 40 + 10), static_cast<std::uint8_t>(by * 50 + 20),
+            static_cast<std::uint8_t>((bx + by) * 30), 255};
+}
+
+// A PNG of `colourType` (2 RGB or 6 RGBA) made of `block` x `block` squares of one colour each;
+// the squares at the right and bottom edges are cut when the size is not a multiple.
+Bytes BlockPng(int width, int height, int block, int colourType) {
+    std::vector<Bytes> rows;
+    for (int y = 0; y < height; ++y) {
+        Bytes& row = rows.emplace_back();
+        for (int x = 0; x < width; ++x) {
+            const auto colour = BlockColour(x / block, y / block);
+            row.insert(row.end(), colour.begin(), colour.begin() + (colourType == 6 ? 4 : 3));
+        }
+    }
+    return rawpng::Image(static_cast<std::uint32_t>(width), colourType, rows);
+}
+
+// Marks a PNG of rawpng's as interlaced, its header checksum made anew.
+Bytes Interlaced(Bytes png) {
+    constexpr std::size_t ihdrType = 12;
+    constexpr std::size_t interlaceByte = ihdrType + 4 + 12;
+    png[interlaceByte] = 1;
+    const std::uint32_t crc = rawpng::Crc32(png.data() + ihdrType, 4 + 13, 0);
+    for (int i = 0; i < 4; ++i) {
+        png[ihdrType + 17 + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
+    return png;
+}
+
+const engine::PictureSize kBound{120, 90};
+
+struct ReducedPngCase {
+    const char* name;
+    int width;
+    int height;
+    int colourType;
+    int reduction;  // expected; 1 means decoded whole
+};
+
+TEST(PictureBoundTest, PngsBeyondTheBoundAreAveragedInBlocksDownToIt) {
+    const ReducedPngCase cases[] = {
+        {"within the bound", 120, 90, 6, 1},      {"one pixel too wide", 121, 50, 6, 2},
+        {"twice the bound", 240, 180, 6, 2},      {"three times, cut edge blocks", 350, 100, 2, 3},
+        {"four times the height", 60, 360, 6, 4},
+    };
+    for (const ReducedPngCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<Picture> decoded = engine::DecodePictureWithin(
+            BlockPng(c.width, c.height, c.reduction, c.colourType), kBound, &error);
+        ASSERT_TRUE(decoded.has_value()) << error;
+        const int width = (c.width + c.reduction - 1) / c.reduction;
+        const int height = (c.height + c.reduction - 1) / c.reduction;
+        ASSERT_EQ(decoded->width, width);
+        ASSERT_EQ(decoded->height, height);
+        EXPECT_LE(width, kBound.width);
+        EXPECT_LE(height, kBound.height);
+        ExpectWholePictureSprite(*decoded);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto colour = BlockColour(x, y);
+                const auto* pixel = &decoded->pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+                wrong += std::equal(colour.begin(), colour.end(), pixel) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "of " << width * height << " pixels";
+    }
+}
+
+TEST(PictureBoundTest, ReducedPngsWeighColoursByAlpha) {
+    // Each 2 x 2 block: two opaque red pixels beside two fully transparent blue ones.
+    const Bytes clear = {0, 0, 255, 0};
+    const Bytes red = {255, 0, 0, 255};
+    std::vector<Bytes> rows;
+    for (int y = 0; y < 200; ++y) {
+        Bytes& row = rows.emplace_back();
+        for (int x = 0; x < 200; ++x) {
+            const Bytes& pixel = x % 2 == 0 ? red : clear;
+            row.insert(row.end(), pixel.begin(), pixel.end());
+        }
+    }
+    std::string error;
+    const auto decoded = engine::DecodePictureWithin(rawpng::Image(200, 6, rows),
+                                                     engine::PictureSize{100, 100}, &error);
+    ASSERT_TRUE(decoded.has_value()) << error;
+    ASSERT_EQ(decoded->width, 100);
+    EXPECT_EQ(Bytes(decoded->pixels.begin(), decoded->pixels.begin() + 4), (Bytes{255, 0, 0, 128}));
+}
+
+// The sizes TurboJPEG can decode at below full size, in eighths.
+engine::PictureSize LargestEighthWithin(engine::PictureSize size, engine::PictureSize bound) {
+    for (int eighths = 7; eighths >= 1; --eighths) {
+        const engine::PictureSize scaled{(size.width * eighths + 7) / 8,
+                                         (size.height * eighths + 7) / 8};
+        if (scaled.Fits(bound)) {
+            return scaled;
+        }
+    }
+    return {};
+}
+
+TEST(PictureBoundTest, JpegsBeyondTheBoundAreDecodedScaledDown) {
+    for (const engine::PictureSize size :
+         {engine::PictureSize{120, 90}, engine::PictureSize{240, 180}, engine::PictureSize{130, 60},
+          engine::PictureSize{500, 300}, engine::PictureSize{960, 200}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const Bytes jpeg = *EncodeJpeg(Gradient(size.width, size.height));
+        std::string error;
+        const std::optional<Picture> decoded = engine::DecodePictureWithin(jpeg, kBound, &error);
+        ASSERT_TRUE(decoded.has_value()) << error;
+        const engine::PictureSize expected =
+            size.Fits(kBound) ? size : LargestEighthWithin(size, kBound);
+        EXPECT_EQ((engine::PictureSize{decoded->width, decoded->height}), expected);
+        EXPECT_EQ(decoded->pixels.size(),
+                  static_cast<std::size_t>(expected.width) * expected.height * 4);
+        ExpectWholePictureSprite(*decoded);
+    }
+}
+
+TEST(PictureBoundTest, PicturesThatCannotBeBroughtWithinAreRefusedFromTheirHeader) {
+    const Bytes jpeg = *EncodeJpeg(Gradient(200, 150));
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        std::string reasonFragment;
+    };
+    // Declared sizes with hardly any data behind them: only the header can refuse them.
+    const std::vector<Case> cases = {
+        {"PNG five times the bound", rawpng::File(600, 100, 6, Bytes(5, 0)),
+         "cannot be brought within the 120x90"},
+        {"the 186 KB PNG of 8000 x 8000", rawpng::File(8000, 8000, 6, Bytes(5, 0)),
+         "declares 8000x8000 pixels, which cannot be brought within"},
+        {"JPEG beyond an eighth of it", WithJpegSize(jpeg, 970, 100), "cannot be brought within"},
+        {"interlaced PNG beyond the bound", Interlaced(BlockPng(240, 180, 2, 6)), "interlaced"},
+        {"PNG whose rows end early", rawpng::File(240, 180, 6, Bytes(2000, 0)), "damaged PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(engine::DecodePictureWithin(c.bytes, kBound, &error), std::nullopt);
+        EXPECT_NE(error.find(c.reasonFragment), std::string::npos) << error;
+    }
+}
+
+// The whole picture's pixels are never held: only a row and the reduced picture are.
+TEST(PictureBoundTest, AReducedDecodeNeverAllocatesTheWholePicture) {
+    const Bytes png = BlockPng(480, 360, 4, 6);
+    const Bytes jpeg = *EncodeJpeg(Gradient(960, 720));
+    for (const auto& [name, bytes, fullPixels] :
+         {std::tuple{"PNG", png, std::size_t{480 * 360 * 4}},
+          std::tuple{"JPEG", jpeg, std::size_t{960 * 720 * 4}}}) {
+        SCOPED_TRACE(name);
+        testsupport::ResetLargestHeapAllocation();
+        const std::optional<Picture> decoded = engine::DecodePictureWithin(bytes, kBound);
+        const std::size_t largest = testsupport::LargestHeapAllocation();
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->pixels.size(), std::size_t{120 * 90 * 4});
+        EXPECT_LE(largest, fullPixels / 4);
+    }
+}
+
+TEST(PictureBoundTest, ReadPictureSizeReadsTheHeaderAlone) {
+    EXPECT_EQ(engine::ReadPictureSize(rawpng::File(8000, 6000, 6, Bytes(5, 0))),
+              (engine::PictureSize{8000, 6000}));
+    EXPECT_EQ(engine::ReadPictureSize(WithJpegSize(*EncodeJpeg(Gradient(16, 16)), 3000, 2000)),
+              (engine::PictureSize{3000, 2000}));
+    std::string error;
+    EXPECT_EQ(engine::ReadPictureSize(Bytes{'G', 'I', 'F'}, &error), std::nullopt);
+    EXPECT_NE(error.find("neither PNG nor JPEG"), std::string::npos) << error;
 }
 
 TEST(PictureCodecTest, PicturesThatCannotBeEncodedAreRefused) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -58,6 +59,27 @@ void Report(int fd, std::int32_t value) {
     }
 }
 
+// Pairs of a best tip and its mistakes, written over the same two keys again and again: index
+// i writes tip i + 0.5 with i mistakes, so any mix of two runs shows.
+constexpr const char* kBestTip = "CatagoryTips: Drinks-> 2";
+constexpr const char* kBestMistakes = "CatagoryMistakes: Drinks-> 2";
+
+[[noreturn]] void RunPairWriter(const std::string& file, std::int32_t first, int reportFd) {
+    LogCapture capture;
+    Settings settings(file);
+    for (std::int32_t i = first;; ++i) {
+        settings.Batch([&] {
+            settings.SetFloat(kBestTip, static_cast<float>(i) + 0.5f);
+            settings.SetInt(kBestMistakes, i);
+        });
+        if (!capture.Entries().empty()) {
+            Report(reportFd, kChildFailed);
+            _exit(3);
+        }
+        Report(reportFd, i);
+    }
+}
+
 // Removes the test's folder however the test ends.
 struct RemoveOnExit {
     fs::path path;
@@ -67,18 +89,20 @@ struct RemoveOnExit {
     }
 };
 
-TEST(SettingsCrashTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("mt_settings_crash_" + std::to_string(getpid()) + "_" +
-                                     std::to_string(std::random_device{}()));
-    const RemoveOnExit cleanup{dir};
-    const std::string file = (dir / "scores" / "settings.db").string();
+using Writer = void (*)(const std::string& file, std::int32_t first, int reportFd);
+
+// Starts `writer` in a child process 30 times, each time from the index after the last one it
+// reported, and kills it at a random moment. After each kill the store has been closed by force;
+// `afterKill` gets the last reported index and may open it. The reports must come in order.
+void RunKillTrials(const std::string& file, Writer writer,
+                   const std::function<void(std::int32_t lastReported)>& afterKill,
+                   std::int32_t& lastReported) {
     constexpr std::uint32_t kSeed = 20240611;
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     std::mt19937 rng(kSeed);
     std::uniform_int_distribution<int> delayMicros(300, 15000);
 
-    std::int32_t lastReported = -1;
+    lastReported = -1;
     int roundsKilledWhileWriting = 0;
     for (int round = 0; round < 30; ++round) {
         int fds[2];
@@ -87,7 +111,7 @@ TEST(SettingsCrashTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
         ASSERT_NE(child, -1);
         if (child == 0) {
             close(fds[0]);
-            RunWriter(file, lastReported + 1, fds[1]);
+            writer(file, lastReported + 1, fds[1]);
         }
         close(fds[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
@@ -106,9 +130,29 @@ TEST(SettingsCrashTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "round " << round << ": status " << status;
         roundsKilledWhileWriting += lastReported > before ? 1 : 0;
+        SCOPED_TRACE("round " + std::to_string(round));
+        afterKill(lastReported);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
     }
     // Otherwise every kill landed before the first write and the test proved little.
     ASSERT_GT(roundsKilledWhileWriting, 0);
+}
+
+fs::path FreshFolder() {
+    return fs::temp_directory_path() / ("mt_settings_crash_" + std::to_string(getpid()) + "_" +
+                                        std::to_string(std::random_device{}()));
+}
+
+TEST(SettingsCrashTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
+    const fs::path dir = FreshFolder();
+    const RemoveOnExit cleanup{dir};
+    const std::string file = (dir / "scores" / "settings.db").string();
+    std::int32_t lastReported = -1;
+    RunKillTrials(
+        file, RunWriter, [](std::int32_t) {}, lastReported);
+    ASSERT_FALSE(HasFatalFailure());
 
     {
         sqlite3* db = nullptr;
@@ -137,6 +181,32 @@ TEST(SettingsCrashTest, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
         const std::int32_t progress = settings.GetInt("Progress", -1);
         EXPECT_TRUE(progress == lastReported || progress == lastReported + 1) << progress;
     }
+}
+
+TEST(SettingsCrashTest, ABatchIsKeptWholeOrNotAtAllWhenKilledAtRandomMoments) {
+    const fs::path dir = FreshFolder();
+    const RemoveOnExit cleanup{dir};
+    const std::string file = (dir / "settings.db").string();
+    std::int32_t lastReported = -1;
+    RunKillTrials(
+        file, RunPairWriter,
+        [&file](std::int32_t reported) {
+            // Closed again before the next child starts: a store must not be open across fork.
+            LogCapture capture;
+            const Settings settings(file);
+            EXPECT_FALSE(capture.ContainsError(""));
+            if (reported < 0) {
+                return;  // killed before the first batch returned
+            }
+            const float tip = settings.GetFloat(kBestTip, -1.0f);
+            const std::int32_t mistakes = settings.GetInt(kBestMistakes, -1);
+            // The child may have finished one more batch than it reported.
+            ASSERT_TRUE(mistakes == reported || mistakes == reported + 1) << mistakes;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(tip),
+                      std::bit_cast<std::uint32_t>(static_cast<float>(mistakes) + 0.5f))
+                << "tip " << tip << " stored with the mistakes of run " << mistakes;
+        },
+        lastReported);
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,133 @@ TEST(SettingsTest, FailedWriteLogsTheKeyButNotTheValueAndKeepsTheOldValue) {
     EXPECT_EQ(reopened.GetString("AccountToken"), "old");
     EXPECT_EQ(reopened.GetInt("AfterDiskFull"), 3);
     EXPECT_EQ(ErrorsIn(capture), std::vector<std::string>{});
+}
+
+TEST(SettingsBatchTest, TheWritesOfABatchAreSavedTogether) {
+    TempDir dir;
+    const std::string file = (dir.path / "settings.db").string();
+    LogCapture capture;
+    {
+        Settings settings(file);
+        settings.SetString("Dropped", "x");
+        settings.Batch([&] {
+            settings.SetFloat("Tip", 12.5f);
+            settings.SetInt("Mistakes", 4);
+            settings.SetString("Name", "Olena");
+            settings.DeleteKey("Dropped");
+            // Reads inside a batch see its writes.
+            EXPECT_EQ(settings.GetInt("Mistakes"), 4);
+            settings.Batch([&] { settings.SetInt("Nested", 1); });
+        });
+    }
+    Settings reopened(file);
+    EXPECT_EQ(reopened.GetFloat("Tip"), 12.5f);
+    EXPECT_EQ(reopened.GetInt("Mistakes"), 4);
+    EXPECT_EQ(reopened.GetString("Name"), "Olena");
+    EXPECT_EQ(reopened.GetInt("Nested"), 1);
+    EXPECT_FALSE(reopened.HasKey("Dropped"));
+    EXPECT_EQ(ErrorsIn(capture), std::vector<std::string>{});
+}
+
+struct BatchFailure {
+    const char* name;
+    // Makes writes to `file` fail while the returned guard lives.
+    std::function<std::shared_ptr<void>(const fs::path& file)> arm;
+    std::function<void(Settings& settings)> failingWrite;
+    // Whether the failure shows at the write itself, so that the later writes are skipped.
+    bool failsAtTheWrite;
+};
+
+const std::vector<BatchFailure>& BatchFailures() {
+    static const std::vector<BatchFailure> failures = {
+        // The batch's pages stay in memory until the commit, which then finds the disk full.
+        {"disk full at the commit",
+         [](const fs::path&) {
+             return std::shared_ptr<void>(
+                 std::make_shared<FileSizeLimit>(static_cast<rlim_t>(256 * 1024)));
+         },
+         [](Settings& settings) { settings.SetString("Big", std::string(1 << 20, 'b')); }, false},
+        // Too big for the page cache, so it spills to the disk at once; SQLite then undoes the
+        // whole transaction itself, and a later write would go out on its own.
+        {"disk full at the write",
+         [](const fs::path&) {
+             return std::shared_ptr<void>(
+                 std::make_shared<FileSizeLimit>(static_cast<rlim_t>(256 * 1024)));
+         },
+         [](Settings& settings) { settings.SetString("Big", std::string(16 << 20, 'b')); }, true},
+        // Only the failed statement is undone; the batch must undo the rest.
+        {"write refused by the store",
+         [](const fs::path& file) {
+             RunSql(file,
+                    "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'Refused' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+             return std::shared_ptr<void>(nullptr,
+                                          [file](void*) { RunSql(file, "DROP TRIGGER refuse"); });
+         },
+         [](Settings& settings) { settings.SetInt("Refused", 1); }, true},
+    };
+    return failures;
+}
+
+TEST(SettingsBatchTest, AFailedWriteLeavesEveryValueOfTheBatchAsItWas) {
+    for (const BatchFailure& failure : BatchFailures()) {
+        SCOPED_TRACE(failure.name);
+        TempDir dir;
+        const fs::path file = dir.path / "settings.db";
+        LogCapture capture;
+        {
+            Settings settings(file.string());
+            settings.SetFloat("Tip", 1.5f);
+            settings.SetInt("Mistakes", 3);
+            {
+                const std::shared_ptr<void> armed = failure.arm(file);
+                settings.Batch([&] {
+                    settings.SetFloat("Tip", 9.5f);
+                    failure.failingWrite(settings);
+                    settings.SetInt("Mistakes", 7);
+                    settings.SetInt("New", 1);
+                });
+            }
+            EXPECT_EQ(settings.GetFloat("Tip"), 1.5f);
+            EXPECT_EQ(settings.GetInt("Mistakes"), 3);
+            EXPECT_FALSE(settings.HasKey("New"));
+            const std::vector<std::string> errors = ErrorsIn(capture);
+            ASSERT_FALSE(errors.empty());
+            EXPECT_NE(errors.back().find("batch"), std::string::npos) << errors.back();
+            EXPECT_EQ(capture.ContainsError("did not save 'Mistakes'"), failure.failsAtTheWrite);
+
+            capture.Clear();
+            settings.SetInt("AfterTheBatch", 2);
+            settings.Batch([&] { settings.SetInt("NextBatch", 3); });
+            EXPECT_EQ(ErrorsIn(capture), std::vector<std::string>{});
+        }
+        Settings reopened(file.string());
+        EXPECT_EQ(reopened.GetFloat("Tip"), 1.5f);
+        EXPECT_EQ(reopened.GetInt("Mistakes"), 3);
+        for (const char* absent : {"New", "Big", "Refused"}) {
+            EXPECT_FALSE(reopened.HasKey(absent)) << absent;
+        }
+        EXPECT_EQ(reopened.GetInt("AfterTheBatch"), 2);
+        EXPECT_EQ(reopened.GetInt("NextBatch"), 3);
+        EXPECT_EQ(ErrorsIn(capture), std::vector<std::string>{});
+    }
+}
+
+TEST(SettingsBatchTest, AnExceptionUndoesTheBatchAndItsNestedBatchesAndPassesOn) {
+    TempDir dir;
+    const std::string file = (dir.path / "settings.db").string();
+    Settings settings(file);
+    settings.SetInt("Mistakes", 3);
+    EXPECT_THROW(settings.Batch([&] {
+        settings.SetInt("Mistakes", 7);
+        settings.Batch([&] { settings.SetInt("Inner", 1); });
+        throw std::runtime_error("the caller gave up");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(settings.GetInt("Mistakes"), 3);
+    EXPECT_FALSE(settings.HasKey("Inner"));
+    settings.SetInt("Later", 1);
+    EXPECT_EQ(Settings(file).GetInt("Later"), 1);
 }
 
 // Makes a real store holding enough rows to span several pages.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "CatalogueTestSupport.h"
 #include "game/catalogue/MealManager.h"
 #include "support/EngineFixture.h"
@@ -16,6 +21,23 @@ struct LookupCase {
     const char* text;
     const char* expected;  // nullptr: nothing found
 };
+
+// Each case's text looked up with `lookup` finds the catalogue's own record named `expected`.
+template <class Record, std::size_t N>
+void ExpectLookups(const LookupCase (&cases)[N],
+                   std::shared_ptr<Record> (*lookup)(std::string_view),
+                   std::shared_ptr<Record> (*catalogued)(const std::string&)) {
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::shared_ptr<Record> found = lookup(c.text);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found, catalogued(c.expected)) << "the catalogue's object";
+        }
+    }
+}
 
 TEST_F(MealManagerLookupTest, CatagoryWithNameMatchesPrefixesAfterStrippingPairsWith) {
     const LookupCase cases[] = {
@@ -34,16 +56,24 @@ TEST_F(MealManagerLookupTest, CatagoryWithNameMatchesPrefixesAfterStrippingPairs
         // Only one leading key is stripped.
         {"PairsWith: PairsWith: Drinks", nullptr},
     };
-    for (const LookupCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto found = MealManager::GetCatagoryWithName(c.text);
-        if (c.expected == nullptr) {
-            EXPECT_EQ(found, nullptr);
-        } else {
-            ASSERT_NE(found, nullptr);
-            EXPECT_EQ(found, cataloguetest::Catalogued(c.expected)) << "the catalogue's object";
-        }
-    }
+    ExpectLookups(cases, &MealManager::GetCatagoryWithName, &cataloguetest::Catalogued);
+}
+
+TEST_F(MealManagerLookupTest, CatagoryWithNamePrefersTheExactNameToAnEarlierPrefixMatch) {
+    MealManager::allCatagories = {MakeCatagory("Pizza Classics", {NamedMeal("Diavola")}),
+                                  MakeCatagory("Pizza", {NamedMeal("Margherita")}),
+                                  MakeCatagory("Pasta", {NamedMeal("Carbonara")})};
+    const LookupCase cases[] = {
+        {"Pizza", "Pizza"},
+        {"PairsWith: Pizza", "Pizza"},
+        {"Pizza Classics", "Pizza Classics"},
+        {"Pizz", "Pizza Classics"},
+        {"Pizza ", "Pizza Classics"},
+        {"P", "Pizza Classics"},
+        {"Pasta", "Pasta"},
+        {"pizza", nullptr},
+    };
+    ExpectLookups(cases, &MealManager::GetCatagoryWithName, &cataloguetest::Catalogued);
 }
 
 TEST_F(MealManagerLookupTest, MealWithNameMatchesPrefixesFirstInCatalogueOrder) {
@@ -60,16 +90,7 @@ TEST_F(MealManagerLookupTest, MealWithNameMatchesPrefixesFirstInCatalogueOrder) 
         {"tea", nullptr},
         {"Tea ", nullptr},
     };
-    for (const LookupCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto found = MealManager::GetMealWithName(c.text);
-        if (c.expected == nullptr) {
-            EXPECT_EQ(found, nullptr);
-        } else {
-            ASSERT_NE(found, nullptr);
-            EXPECT_EQ(found, cataloguetest::CataloguedMeal(c.expected));
-        }
-    }
+    ExpectLookups(cases, &MealManager::GetMealWithName, &cataloguetest::CataloguedMeal);
 }
 
 TEST_F(MealManagerLookupTest, MealWithNameTakesTheFirstOfMealsSharingAPrefix) {

@@ -8,6 +8,7 @@
 #include "engine/util/Log.h"
 #include "game/catalogue/LevelSettings.h"
 #include "game/catalogue/MealManager.h"
+#include "game/service/CatagoryHolder.h"
 #include "game/shift/LevelController.h"
 
 namespace {
@@ -135,6 +136,48 @@ TEST_F(NextLevelTest, ANameFoundByPrefixContinuesFromThatCategory) {
     ASSERT_NE(LevelController::toLoadLevelSettings, nullptr);
     EXPECT_EQ(LevelController::toLoadLevelSettings->levelName, "Breakfasts");
     FinishTransition();
+}
+
+TEST_F(NextLevelTest, ANameThatBeginsAnEarlierCategoryContinuesFromItsOwnCategory) {
+    using cataloguetest::MakeCatagory;
+    using cataloguetest::NamedMeal;
+    MealManager::allCatagories = {
+        MakeCatagory("Pizza Classics", {NamedMeal("Diavola", {"Cola"})}),
+        MakeCatagory("Pizza", {NamedMeal("Margherita", {"Cola"})}),
+        MakeCatagory("Pasta", {NamedMeal("Carbonara")}),
+        MakeCatagory("Drinks", {NamedMeal("Cola")}),
+    };
+    const NextCase cases[] = {
+        {"Pizza", 0, "Pizza", 1, "GameScene"},
+        {"Pizza", 2, "Pasta", 0, "GameScene"},
+        {"Pizza Classics", 2, "Pizza", 0, "GameScene"},
+        {"PairsWith: Pizza", 1, "PairsWith: Pizza", 2, "PairedWith"},
+        {"PairsWith: Pizza Classics", 2, "PairsWith: Pizza", 0, "PairedWith"},
+    };
+    for (const NextCase& c : cases) {
+        ExpectNext(c);
+    }
+}
+
+// The menu document may carry any position; none of them may reach past the catalogue.
+TEST_F(NextLevelTest, APositionFromTheMenuDocumentOutsideTheCatalogueReplaysTheLevel) {
+    const std::string positions[] = {"2147483647", "-2147483648", "2", "-2"};
+    for (const std::string& position : positions) {
+        SCOPED_TRACE(position);
+        engine::LogCapture log;
+        std::string error;
+        auto menu = CatagoryHolder::FromJson(
+            R"({"catagories":[{"name":"Soups","menuItems":[{"name":"Borscht"}]},)"
+            R"({"name":"Mains","allCatagoriesIndex":)" +
+                position + R"(,"menuItems":[{"name":"Stew"}]}]})",
+            &error);
+        ASSERT_TRUE(menu) << error;
+        MealManager::allCatagories = menu->catagories;
+
+        ExpectNext({"Mains", 2, "Mains", 2, "GameScene"});
+        EXPECT_TRUE(log.ContainsError("\"Mains\" has a position from a replaced catalogue"));
+        ExpectNext({"Mains", 1, "Mains", 2, "GameScene"});
+    }
 }
 
 TEST_F(NextLevelTest, ACategoryOfAReplacedCatalogueReachesNoFurtherThanTheNewOne) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/Settings.h"
+#include "engine/util/Log.h"
 #include "game/catalogue/MealManager.h"
 #include "game/catalogue/SaveManager.h"
 #include "support/EngineFixture.h"
@@ -127,6 +129,34 @@ TEST_F(SaveManagerTest, DeleteSaveWipesProgressAndTheCachedMenu) {
     EXPECT_FALSE(engine.settings().HasKey("JSON_MENU"));
     Step();
     EXPECT_EQ(engine.ActiveSceneName(), "GameModeSelection");
+}
+
+// Runs SQL on the store's file beside the game's own connection, as another program would.
+void RunSql(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    const std::string error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << error;
+}
+
+TEST_F(SaveManagerTest, ANewBestTipWhoseMistakesCannotBeStoredIsNotStoredEither) {
+    engine::LogCapture log;
+    SaveManager::SetCatagoryScore("Drinks", 1, 10.0f, 2);
+    const std::string file = engine.settings().FilePath();
+    RunSql(file,
+           "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key LIKE 'CatagoryMistakes:%' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    SaveManager::SetCatagoryScore("Drinks", 1, 20.0f, 5);
+    RunSql(file, "DROP TRIGGER refuse");
+
+    const Score kept = Read("Drinks", 1);
+    EXPECT_TRUE(kept.found);
+    EXPECT_EQ(kept.tip, 10.0f) << "the new tip went in without its mistakes";
+    EXPECT_EQ(kept.mistakes, 2);
+    EXPECT_TRUE(log.ContainsError("CatagoryMistakes: Drinks-> 1"));
 }
 
 TEST(SaveManagerPersistence, ScoresSurviveARestart) {

@@ -15,6 +15,8 @@ struct FormatCase {
     LanguageWords expected;
 };
 
+const std::string byteOrderMark = "\xEF\xBB\xBF";
+
 void PrintTo(const FormatCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -51,7 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"RepeatedKeysKeepFileOrderAndTheLastLineNeedsNoLineFeed",
                    "ask: A\nand: and\nask: B\nask: C",
                    {{"ask", {"A", "B", "C"}}, {"and", {"and"}}}},
-        FormatCase{"TwoCharacterLineWithEmptyValue", "a:\n", {{"a", {""}}}}),
+        FormatCase{"TwoCharacterLineWithEmptyValue", "a:\n", {{"a", {""}}}},
+        FormatCase{"ByteOrderMarkAtTheStartIsNotPartOfTheFirstKey",
+                   byteOrderMark + "tip: Tip\nand: and\n",
+                   {{"tip", {"Tip"}}, {"and", {"and"}}}},
+        FormatCase{"ByteOrderMarkBeforeAFirstCommentLeavesItAComment",
+                   byteOrderMark + "// tip: commented out\ntip: kept\n",
+                   {{"tip", {"kept"}}}},
+        FormatCase{"ByteOrderMarkElsewhereIsText",
+                   "tip: " + byteOrderMark + "Tip\n" + byteOrderMark + "and: and\n",
+                   {{"tip", {byteOrderMark + "Tip"}}, {byteOrderMark + "and", {"and"}}}}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 using VariantTest = localisationtest::LocalisationTest;

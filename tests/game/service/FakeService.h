@@ -35,16 +35,17 @@ struct Seen {
 
 // A stand-in for the back office on 127.0.0.1 whose replies each test scripts: the menu replies
 // in order (the last one repeats), and per image name the picture replies in order. Unknown
-// pictures get 404. Pictures can be held back until Release(), and a test can wait until the
-// replies have gone out.
+// pictures get 404. Pictures and the menu can be held back until they are released, and a test
+// can wait until the picture replies have gone out.
 class FakeService {
 public:
     FakeService() {
-        server.http.Get("/api/Menu/GetMenu",
-                        [this](const httplib::Request& req, httplib::Response& res) {
-                            std::lock_guard lock(mutex);
-                            Answer(req, res, menuReplies, menuServed);
-                        });
+        server.http.Get(
+            "/api/Menu/GetMenu", [this](const httplib::Request& req, httplib::Response& res) {
+                std::unique_lock lock(mutex);
+                released.wait_for(lock, std::chrono::minutes(1), [&] { return !menuHeld; });
+                Answer(req, res, menuReplies, menuServed);
+            });
         server.http.Get(
             "/api/Images/GetImage", [this](const httplib::Request& req, httplib::Response& res) {
                 const std::string name = req.get_param_value("fileName");
@@ -87,6 +88,17 @@ public:
     void Release() {
         std::lock_guard lock(mutex);
         held.clear();
+        menuHeld = false;
+        released.notify_all();
+    }
+    // Menu requests are accepted and then wait (at most a minute) until ReleaseMenu().
+    void HoldMenu() {
+        std::lock_guard lock(mutex);
+        menuHeld = true;
+    }
+    void ReleaseMenu() {
+        std::lock_guard lock(mutex);
+        menuHeld = false;
         released.notify_all();
     }
     void Release(const std::string& name) {
@@ -152,6 +164,7 @@ private:
     std::map<std::string, std::vector<Reply>> pictureReplies;
     std::map<std::string, int> pictureServed;
     std::map<std::string, bool> held;
+    bool menuHeld = false;
     int waiting = 0;
     int picturesSent = 0;
     std::vector<Seen> seen;

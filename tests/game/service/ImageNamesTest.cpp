@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,12 +13,50 @@
 
 namespace {
 
-TEST(ImageNames, PlainNamesAreTheirOwnFileName) {
-    for (const std::string& name : std::vector<std::string>{
-             "tea.png", "Green_Tea-2.JPG", "a", "noextension", "x.tar.gz", "a..b.png", "tea.",
-             std::string(ImageNames::maxPlainNameLength - 4, 'a') + ".png"}) {
-        EXPECT_EQ(ImageNames::CacheFileName(name), name);
+// As many bytes as a file name may have: "x" and two-byte Cyrillic letters.
+std::string LongestFileName() {
+    std::string name = "x";
+    while (name.size() < ImageNames::maxFileNameBytes) {
+        name += "ж";
     }
+    return name;
+}
+
+// Names that can be one file name each, so they are cached under themselves.
+const std::vector<std::string> ownNames = {
+    "tea.png",
+    "Green_Tea-2.JPG",
+    "a",
+    "noextension",
+    "x.tar.gz",
+    "a..b.png",
+    "tea.",
+    "name with spaces.png",
+    "кава.png",
+    "Борщ український.jpg",
+    "Green tea (hot) & lemon+mint, 50%.JPG",
+    "tea.png\n",
+    "~",
+    "~tea.png",
+    "~0123456789abcdef!.png",
+    "~0123456789ABCDEF.png",
+    std::string(200, 'a') + ".png",
+    LongestFileName(),
+};
+
+TEST(ImageNames, NamesThatCanBeOneFileNameAreTheirOwnFileName) {
+    testsupport::TempDir folder;
+    for (const std::string& name : ownNames) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        EXPECT_EQ(ImageNames::CacheFileName(name), name);
+        ASSERT_TRUE(
+            engine::Files::WriteBytes((folder.path / name).string(), std::vector<std::uint8_t>{1}));
+    }
+    std::size_t written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        written += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(written, ownNames.size());
 }
 
 const std::vector<std::string> hostileNames = {
@@ -30,7 +69,8 @@ const std::vector<std::string> hostileNames = {
     "C:\\pictures\\tea.png",
     std::string("tea.png\0.jpg", 12),
     std::string("\0", 1),
-    std::string(ImageNames::maxPlainNameLength - 3, 'a') + ".png",
+    LongestFileName() + "ж",
+    std::string(ImageNames::maxFileNameBytes - 3, 'a') + ".png",
     std::string(5000, 'b') + ".jpg",
     std::string(300, '/'),
     ".",
@@ -38,10 +78,9 @@ const std::vector<std::string> hostileNames = {
     "...",
     ".hidden.png",
     "",
-    "name with spaces.png",
-    "кава.png",
-    "tea.png\n",
-    "~",
+    // Shaped like mapped names, so they cannot take the file of another name.
+    "~0123456789abcdef.png",
+    "~0123456789abcdef",
     "tea.png/..",
     "a/b.verylongextension",
     "a./b",
@@ -82,11 +121,41 @@ TEST(ImageNames, MappedNamesKeepAPlainExtensionAndAreStable) {
     EXPECT_NE(ImageNames::CacheFileName("a/tea.png"), ImageNames::CacheFileName("b/tea.png"));
 }
 
-// A mapped name never takes the file of a plain name, whatever the service sends.
-TEST(ImageNames, MappedNamesAreNeverPlainNames) {
+// A mapped name never takes the file of a name kept as it is, whatever the service sends.
+TEST(ImageNames, MappedNamesAreNeverNamesKeptAsTheyAre) {
     for (const std::string& name : hostileNames) {
         const std::string file = ImageNames::CacheFileName(name);
         EXPECT_NE(ImageNames::CacheFileName(file), file) << testing::PrintToString(name);
+    }
+}
+
+struct EarlierNameCase {
+    const char* name;
+    const char* earlier;  // as an earlier version cached it; nullptr: under the same name as now
+};
+
+// The earlier names are those an installed earlier version wrote.
+TEST(ImageNames, EarlierCacheFileNameIsTheHashedNameOfNamesNowKeptAsTheyAre) {
+    const EarlierNameCase cases[] = {
+        {"кава.png", "~4ceff377e8ca4648.png"},
+        {"Борщ український.jpg", "~aa598703d7765756.jpg"},
+        {"name with spaces.png", "~4d9f8f4419c36b40.png"},
+        {"Green tea (hot).JPG", "~a5960014d9aa7759.JPG"},
+        {"tea.png", nullptr},
+        {"Green_Tea-2.JPG", nullptr},
+        {"../escape.png", nullptr},
+        {".hidden.png", nullptr},
+        {"", nullptr},
+    };
+    for (const EarlierNameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> earlier = ImageNames::EarlierCacheFileName(c.name);
+        if (c.earlier == nullptr) {
+            EXPECT_EQ(earlier, std::nullopt);
+        } else {
+            EXPECT_EQ(earlier, std::optional<std::string>(c.earlier));
+            EXPECT_NE(*earlier, ImageNames::CacheFileName(c.name));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -159,7 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Levels loaded"}},
         FallbackCase{"Truncated", {200, R"([{"name": "A")"}, {"Levels loaded"}},
         FallbackCase{"HttpError", {500, "{}"}, {"HTTP error", "Levels loaded"}},
-        FallbackCase{"NotFound", {404, menuReply}, {"HTTP error", "Levels loaded"}}),
+        FallbackCase{"NotFound", {404, menuReply}, {"HTTP error", "Levels loaded"}},
+        // Menus that read but leave nothing to play.
+        FallbackCase{"EmptyArray", {200, "[]"}, {"Levels loaded"}},
+        FallbackCase{"Null", {200, "null"}, {"Levels loaded"}},
+        FallbackCase{"OnlyEmptyCategories",
+                     {200, R"([{"name": "A", "menuItems": []}, {"name": "B"}])"},
+                     {"Levels loaded"}},
+        FallbackCase{"CategoryWithNullMeals",
+                     {200, R"([{"name": "A", "menuItems": null}])"},
+                     {"Levels loaded"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GiveUpCase {
@@ -376,6 +386,97 @@ TEST_F(MenuGetterTest, RequestsGoToTheBaseAddressWithEverySessionHeader) {
     EXPECT_TRUE(picture->request.Headers().empty());
     EXPECT_EQ(picture->request.body, "kept");
 }
+
+int LogLinesWith(const engine::LogCapture& log, const std::string& fragment) {
+    int count = 0;
+    for (const engine::LogEntry& entry : log.Entries()) {
+        count += entry.message.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+struct LateReplyCase {
+    const char* name;
+    std::optional<std::string> copy;
+    Reply late;
+    std::vector<std::string> whileWaiting;  // the catalogue once the loading screen has gone
+    std::vector<std::string> afterReply;
+    bool replyStored;
+};
+
+void PrintTo(const LateReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The loading screen climbs to 100 % in about 3.3 seconds while nothing has been read, and then
+// moves on whether the menu reply has come or not.
+class MenuReplyAfterTheLoadingScreen : public ::testing::TestWithParam<LateReplyCase> {
+protected:
+    servicetest::FakeService service;
+    testsupport::TempDir data;
+    servicetest::GameRun run{data.str(), service.BaseUrl(), true};
+    engine::LogCapture log;
+};
+
+TEST_P(MenuReplyAfterTheLoadingScreen, TheCopyServesMeanwhileAndTheReplyIsHandledWhenItComes) {
+    const LateReplyCase& c = GetParam();
+    if (c.copy) {
+        run.engine.settings().SetString("JSON_MENU", *c.copy);
+    }
+    service.SetMenuReplies({c.late});
+    for (const std::string& name : menuPictures) {
+        service.SetPictureReplies(name, {{200, PngBytes(4, 4), "image/png"}});
+    }
+    service.HoldMenu();
+
+    ASSERT_TRUE(run.LoadMenu(3000));
+    // The copy is taken up in the frame after the loading scene has gone.
+    run.Step(2);
+    EXPECT_EQ(CatalogueNames(), c.whileWaiting);
+    EXPECT_EQ(LogLinesWith(log, "CACHED_MENU, length: "), c.copy ? 1 : 0);
+    EXPECT_FALSE(log.Contains("LOADED_MENU"));
+
+    service.ReleaseMenu();
+    ASSERT_TRUE(run.StepUntil([&] { return log.Contains("LL!"); }, 3000));
+    EXPECT_EQ(CatalogueNames(), c.afterReply);
+    EXPECT_EQ(log.Contains("LOADED_MENU, length: 4"), c.replyStored);
+    EXPECT_EQ(LogLinesWith(log, "CACHED_MENU, length: "), c.copy ? 1 : 0) << "read once";
+    EXPECT_EQ(run.engine.settings().GetString("JSON_MENU"),
+              c.replyStored ? "{\"catagories\":" + menuReply + "}" : c.copy.value_or(""));
+    if (c.replyStored) {
+        EXPECT_EQ(service.PictureRequests(), static_cast<int>(menuPictures.size()));
+    }
+    // The player has moved on: the late reply changes no scene.
+    run.Step(120);
+    EXPECT_EQ(run.builtScenes, (std::vector<std::string>{"LoadScene", "GameModeSelection"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuReplyAfterTheLoadingScreen,
+                         ::testing::Values(LateReplyCase{"CopyThenTheFreshMenu",
+                                                         cachedMenu,
+                                                         {200, menuReply},
+                                                         {"Other", "Cached"},
+                                                         {"Drinks", "Desserts", "Soups"},
+                                                         true},
+                                           LateReplyCase{"CopyStaysWhenTheReplyFails",
+                                                         cachedMenu,
+                                                         {500, ""},
+                                                         {"Other", "Cached"},
+                                                         {"Other", "Cached"},
+                                                         false},
+                                           LateReplyCase{"CopyStaysWhenTheReplyIsAnEmptyMenu",
+                                                         cachedMenu,
+                                                         {200, "[]"},
+                                                         {"Other", "Cached"},
+                                                         {"Other", "Cached"},
+                                                         false},
+                                           LateReplyCase{"NoCopyThenTheFreshMenu",
+                                                         std::nullopt,
+                                                         {200, menuReply},
+                                                         {},
+                                                         {"Drinks", "Desserts", "Soups"},
+                                                         true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuGetterProgress, ProgressIsTheShareOfAnsweredPictureRequests) {
     testsupport::TempDir data;

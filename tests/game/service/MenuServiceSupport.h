@@ -15,6 +15,7 @@
 #include "engine/pictures/Picture.h"
 #include "engine/pictures/PictureCodec.h"
 #include "game/catalogue/MealManager.h"
+#include "game/service/LoadingManager.h"
 #include "game/service/MenuGetter.h"
 #include "game/service/RecordingBridge.h"
 
@@ -59,14 +60,18 @@ inline std::string PngBytes(int width, int height, std::uint8_t red = 10) {
 }
 
 // One run of the game on `dataDir`: a fresh Engine (so the process-wide state starts anew) with
-// "LoadScene" carrying MenuGetter and an empty "GameModeSelection", talking to `apiUrl`.
+// "LoadScene" carrying MenuGetter (and, with `loadingScreen`, the LoadingManager that moves on
+// by itself) and an empty "GameModeSelection", talking to `apiUrl`.
 class GameRun {
 public:
-    GameRun(const std::string& dataDir, const std::string& apiUrl)
+    GameRun(const std::string& dataDir, const std::string& apiUrl, bool loadingScreen = false)
         : engine(engine::EngineConfig{dataDir, 7u}) {
-        engine.RegisterScene("LoadScene", [this](engine::Engine& e) {
+        engine.RegisterScene("LoadScene", [this, loadingScreen](engine::Engine& e) {
             builtScenes.push_back("LoadScene");
             e.CreateObject("MenuGetter").AddComponent<MenuGetter>();
+            if (loadingScreen) {
+                e.CreateObject("LoadingManager").AddComponent<LoadingManager>();
+            }
         });
         engine.RegisterScene("GameModeSelection", [this](engine::Engine&) {
             builtScenes.push_back("GameModeSelection");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,20 @@
 #include "engine/files/Files.h"
 #include "engine/net/HttpService.h"
 #include "engine/pictures/PictureCodec.h"
+#include "engine/pictures/RawPng.h"
 #include "engine/util/Log.h"
 #include "game/service/FakeService.h"
 #include "game/service/ImageNames.h"
 #include "game/service/MenuServiceSupport.h"
 #include "support/TempDir.h"
+
+namespace engine {
+
+void PrintTo(const PictureSize& size, std::ostream* os) {
+    *os << size.width << "x" << size.height;
+}
+
+}  // namespace engine
 
 namespace {
 
@@ -195,6 +205,112 @@ TEST_F(SpriteCacheManagerTest, HostileNameIsEncodedInTheQueryAndCachedInsideTheF
     EXPECT_EQ(files[0].parent_path(), std::filesystem::path(dataDir) / "MealCacheFolder");
     EXPECT_EQ(FormatOf(files[0]), engine::PictureFormat::Png);
     EXPECT_NE(SpriteCacheManager::LoadSprite(name), nullptr);
+}
+
+TEST_F(SpriteCacheManagerTest, NamesWithBlanksAndUkrainianLettersAreCachedUnderThemselves) {
+    const std::vector<std::string> names = {"Борщ український.jpg", "name with spaces.png",
+                                            "Вареники (з вишнею).png"};
+    std::vector<std::shared_ptr<Answer>> answers;
+    for (const std::string& name : names) {
+        service.SetPictureReplies(name, {{200, PngBytes(4, 4), "image/png"}});
+        answers.push_back(Request(name));
+    }
+    ASSERT_TRUE(StepUntilAnswered(answers));
+    EXPECT_EQ(service.PictureRequests(), static_cast<int>(names.size()));
+    const std::filesystem::path folder = std::filesystem::path(dataDir) / "MealCacheFolder";
+    for (const std::string& name : names) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / name)) << name;
+    }
+}
+
+// Files that earlier versions wrote for such names: the name's hashed form.
+TEST_F(SpriteCacheManagerTest, APictureCachedUnderItsEarlierHashedNameIsNotDownloadedAgain) {
+    struct Earlier {
+        std::string name;
+        std::string file;
+    };
+    const std::vector<Earlier> cached = {{"кава.png", "~4ceff377e8ca4648.png"},
+                                         {"Борщ український.jpg", "~aa598703d7765756.jpg"}};
+    SpriteCacheManager::Intialize();
+    const std::filesystem::path folder = SpriteCacheManager::cacheFolder;
+    for (const Earlier& earlier : cached) {
+        ASSERT_TRUE(engine::Files::WriteText((folder / earlier.file).string(), PngBytes(6, 3)));
+    }
+    for (const Earlier& earlier : cached) {
+        SCOPED_TRACE(earlier.name);
+        auto answer = Request(earlier.name);
+        ASSERT_TRUE(answer->came) << "answered from disk inside the call";
+        ASSERT_NE(answer->sprite, nullptr);
+        EXPECT_EQ(answer->sprite->width, 6);
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / earlier.name));
+        EXPECT_FALSE(std::filesystem::exists(folder / earlier.file)) << "moved, not copied";
+    }
+    run.Step(5);
+    EXPECT_EQ(service.PictureRequests(), 0);
+}
+
+engine::PictureSize SizeOf(const Sprite& sprite) {
+    return {sprite->width, sprite->height};
+}
+
+// The service is asked for 600 x 600; what it sends may be anything.
+TEST_F(SpriteCacheManagerTest, PicturesLargerThanAskedAreScaledDownAndCachedScaled) {
+    struct Case {
+        std::string name;
+        std::string served;
+        engine::PictureSize kept;
+    };
+    const std::vector<Case> cases = {
+        {"wide.png", PngBytes(2400, 1000), {1200, 500}},
+        {"photo.jpg", JpegBytes(2400, 1600), {1200, 800}},
+        {"photo-as-png.png", JpegBytes(1700, 1700), {1063, 1063}},
+        {"within.png", PngBytes(1200, 1200), {1200, 1200}},
+    };
+    std::vector<std::shared_ptr<Answer>> answers;
+    for (const Case& c : cases) {
+        service.SetPictureReplies(c.name, {{200, c.served, "application/octet-stream"}});
+        answers.push_back(Request(c.name));
+    }
+    ASSERT_TRUE(StepUntilAnswered(answers));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_NE(answers[i]->sprite, nullptr);
+        EXPECT_EQ(SizeOf(answers[i]->sprite), cases[i].kept);
+        const auto stored = engine::Files::ReadBytes(CacheFile(cases[i].name).string());
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(engine::ReadPictureSize(*stored), cases[i].kept) << "the served bytes were kept";
+    }
+}
+
+TEST_F(SpriteCacheManagerTest, APictureThatCannotBeScaledDownFarEnoughIsRefusedAndNotStored) {
+    // 8000 x 8000 declared, as a small file of a huge picture does.
+    const std::vector<std::uint8_t> bomb =
+        rawpng::File(8000, 8000, 6, std::vector<std::uint8_t>(5));
+    service.SetPictureReplies("bomb.png",
+                              {{200, std::string(bomb.begin(), bomb.end()), "image/png"}});
+    engine::LogCapture log;
+    auto answer = Request("bomb.png");
+    ASSERT_TRUE(StepUntilAnswered({answer}));
+    EXPECT_EQ(answer->sprite, nullptr);
+    EXPECT_TRUE(log.ContainsError("8000x8000"));
+    EXPECT_FALSE(std::filesystem::exists(CacheFile("bomb.png")));
+    EXPECT_EQ(SpriteCacheManager::spriteCache.count("bomb.png"), 0u);
+}
+
+TEST_F(SpriteCacheManagerTest, ACachedPictureLargerThanPicturesAreKeptIsDeletedAndFetchedAgain) {
+    SpriteCacheManager::Intialize();
+    ASSERT_TRUE(engine::Files::WriteText(CacheFile("tea.png").string(), PngBytes(1300, 20)));
+    service.SetPictureReplies("tea.png", {{200, PngBytes(8, 8), "image/png"}});
+    engine::LogCapture log;
+    auto answer = Request("tea.png");
+    EXPECT_FALSE(answer->came) << "not answered from the file";
+    EXPECT_TRUE(log.ContainsError("1300x20"));
+    ASSERT_TRUE(StepUntilAnswered({answer}));
+    ASSERT_NE(answer->sprite, nullptr);
+    EXPECT_EQ(SizeOf(answer->sprite), (engine::PictureSize{8, 8}));
+    const auto stored = engine::Files::ReadBytes(CacheFile("tea.png").string());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(engine::ReadPictureSize(*stored), (engine::PictureSize{8, 8}));
 }
 
 TEST_F(SpriteCacheManagerTest, FailedWriteStillHandsThePictureOver) {
