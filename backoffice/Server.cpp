@@ -199,7 +199,7 @@ void BackOfficeServer::Routes::GetMenu(const httplib::Request& req, httplib::Res
         ReplyError(res, kSessionRefused, "session expired");
         return;
     }
-    ReplyJson(res, 200, MenuToJson(menu.Load()));
+    ReplyJson(res, 200, MenuToJson(menu.Load().menu));
 }
 
 void BackOfficeServer::Routes::GetImage(const httplib::Request& req, httplib::Response& res) {
@@ -216,14 +216,14 @@ void BackOfficeServer::Routes::GetImage(const httplib::Request& req, httplib::Re
                        std::to_string(kMaxRequestedSide));
         return;
     }
-    const std::optional<std::vector<std::uint8_t>> stored = menu.FindPicture(fileName);
+    const std::optional<StoredPicture> stored = menu.FindPicture(fileName);
     if (!stored) {
         ReplyError(res, 404, "no picture of that name");
         return;
     }
     std::string error;
     const std::optional<ImageReply> reply =
-        RenderImage(*stored, fileName, {*width, *height}, error);
+        RenderImage(stored->bytes, fileName, {*width, *height}, error);
     if (!reply) {
         LogError("the stored picture " + fileName + " cannot be served: " + error +
                  "; import the menu again with a good file");
