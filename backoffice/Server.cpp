@@ -156,7 +156,8 @@ void BackOfficeServer::Routes::SignIn(const httplib::Request& req, httplib::Resp
     }
     const std::string& email = body["userName"].get_ref<const std::string&>();
     const std::string& password = body["password"].get_ref<const std::string&>();
-    if (const std::int64_t wait = throttle.RetryAfter(email, req.remote_addr); wait > 0) {
+    // Counted before the slow check, so attempts sent together cannot all get through.
+    if (const std::int64_t wait = throttle.Begin(email, req.remote_addr); wait > 0) {
         // The attempted e-mail is not logged: people type passwords into it.
         LogInfo("sign-in refused after too many failures (" + req.remote_addr + ")");
         res.set_header("Retry-After", std::to_string(wait));
@@ -165,12 +166,11 @@ void BackOfficeServer::Routes::SignIn(const httplib::Request& req, httplib::Resp
     }
     const std::optional<User> user = accounts.CheckSignIn(email, password);
     if (!user) {
-        throttle.RecordFailure(email, req.remote_addr);
         LogInfo("sign-in failed (" + req.remote_addr + ")");
         ReplyError(res, 401, "wrong e-mail or password");
         return;
     }
-    throttle.RecordSuccess(email);
+    throttle.Succeeded(email, req.remote_addr);
     const std::string token = sessions.Create(user->id);
     res.set_header("Set-Cookie", SessionCookie(token, settings.sessions.absoluteTimeoutSeconds));
     LogInfo("signed in " + user->email + " (" + req.remote_addr + ")");
@@ -238,6 +238,7 @@ void BackOfficeServer::Routes::GetImage(const httplib::Request& req, httplib::Re
 
 BackOfficeServer::BackOfficeServer(Database& database, ServerSettings settings, Clock clock)
     : routes(std::make_unique<Routes>(database, settings, std::move(clock))) {
+    Accounts::PrepareUnknownEmailHash();
     routes->Install();
 }
 
