@@ -17,6 +17,8 @@ WorkerPool::~WorkerPool() {
         stopping = true;
         dropped.swap(queue);
     }
+    // Before the join: a dropped task may hold what a running one waits for.
+    dropped.clear();
     ready.notify_all();
     for (std::thread& thread : threads) {
         thread.join();

@@ -4,26 +4,16 @@
 #include <thread>
 #include <vector>
 
-#include "backoffice/support/BackOfficeProcess.h"
+#include "backoffice/support/DemoServer.h"
 #include "backoffice/support/GameClient.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using backofficetest::GameClient;
+using backofficetest::kDemoEmail;
+using backofficetest::kDemoPassword;
 
-constexpr const char* kDemoEmail = "demo@menu-trainer.local";
-constexpr const char* kDemoPassword = "tasting-menu-42";
-
-class SignInProcessTest : public ::testing::Test {
-protected:
-    testsupport::TempDir folder;
-    backofficetest::ServerProcess server{
-        {"--db", (folder.path / "db").string(), "--port", "0", "--demo"},
-        {std::string("MENU_BACKOFFICE_DEMO_PASSWORD=") + kDemoPassword}};
-
-    void SetUp() override { ASSERT_TRUE(server.Ready()) << server.Stderr(); }
-};
+using SignInProcessTest = backofficetest::DemoServerFixture;
 
 TEST_F(SignInProcessTest, ManyWrongPasswordsAtOnceGetFiveChecksAndTheOwnerElsewhereSignsIn) {
     constexpr int kAttempts = 200;
