@@ -308,7 +308,8 @@ private:
         keepAlive = keepAlive && !reply.close && !core.stopping;
         response->keep_alive(keepAlive);
         response->prepare_payload();
-        status = reply.status;
+        // Logged before it is sent, so the line is written out while the reply travels.
+        core.handlers.log(logged, reply.status);
         stream.expires_after(core.limits.writeDeadline);
         http::async_write(stream, *response,
                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -318,7 +319,6 @@ private:
 
     void OnWritten(beast::error_code ec) {
         --core.inFlight;
-        core.handlers.log(logged, status);
         response.reset();
         body.reset();
         if (ec) {
@@ -373,7 +373,6 @@ private:
     bool keepAlive = false;
     std::optional<Response> response;
     std::shared_ptr<const std::string> body;
-    int status = 0;
     std::size_t discarded = 0;
 };
 

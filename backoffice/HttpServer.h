@@ -25,7 +25,7 @@ struct HttpLimits {
     // before the connection closes, so the client has the time to read the refusal.
     std::chrono::milliseconds lingerDeadline{1'000};
     std::size_t maxConnections = 10'000;
-    std::size_t maxConnectionsPerClient = 128;
+    std::size_t maxConnectionsPerClient = 256;
     // Threads reading and writing connections; 0 for one per core.
     std::size_t ioThreads = 0;
 };
@@ -52,7 +52,8 @@ struct HttpHandlers {
     std::function<void(HttpRequest request, Responder respond)> handle;
     // The reply for a request refused before it reached `handle` (413, 431, ...).
     std::function<HttpReply(int status, const std::string& message)> refusal;
-    // After each reply: the request's method, its target as sent and the status sent.
+    // For each reply, as it is sent: the request (method, target as sent, client address) and
+    // the status.
     std::function<void(const HttpRequest& request, int status)> log;
 };
 

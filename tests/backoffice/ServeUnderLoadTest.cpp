@@ -58,7 +58,7 @@ TEST_F(ServeUnderLoadTest, ALargeAnnouncedBodyIsRefusedWithoutWaitingForIt) {
 
 TEST_F(ServeUnderLoadTest, OneAddressHoldingManyConnectionsIsCappedAlone) {
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < 256; ++i) {
         held.push_back(std::make_unique<RawConnection>(server.Port(), "127.0.0.9"));
     }
     RawConnection refused(server.Port(), "127.0.0.9");
