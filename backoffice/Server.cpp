@@ -107,6 +107,10 @@ std::optional<PictureQuery> ReadPictureQuery(const HttpRequest& request) {
     return PictureQuery{*fileName, {*width, *height}};
 }
 
+HttpReply SessionExpired() {
+    return ErrorReply(kSessionRefused, "session expired");
+}
+
 HttpReply BadPictureQuery() {
     return ErrorReply(400, "GetImage needs fileName, and width and height from 1 to " +
                                std::to_string(kMaxRequestedSide));
@@ -153,6 +157,12 @@ struct BackOfficeServer::Routes {
     // 500 (logged) when it throws.
     template <typename Work>
     void OnWorker(HttpRequest request, const Responder& respond, Work work);
+    // A GET for the signed-in only: answered by `fromMemory(request)` when memory knows the
+    // session is live and that gives a reply, else by `fromWorker(request)` on a worker once
+    // the database has confirmed the session.
+    template <typename FromMemory, typename FromWorker>
+    void SignedInGet(HttpRequest request, const Responder& respond, FromMemory fromMemory,
+                     FromWorker fromWorker);
 
     ServerSettings settings;
     Accounts accounts;
@@ -260,63 +270,58 @@ bool BackOfficeServer::Routes::SignedIn(const HttpRequest& request) {
     });
 }
 
-void BackOfficeServer::Routes::GetMenu(HttpRequest request, const Responder& respond) {
+template <typename FromMemory, typename FromWorker>
+void BackOfficeServer::Routes::SignedInGet(HttpRequest request, const Responder& respond,
+                                           FromMemory fromMemory, FromWorker fromWorker) {
     const SessionAnswer session = RememberedSession(request);
     if (session == SessionAnswer::Refused) {
-        respond(ErrorReply(kSessionRefused, "session expired"));
+        respond(SessionExpired());
         return;
     }
     if (session == SessionAnswer::Live) {
-        if (const std::optional<PublishedMenu> fresh = menuCache.Fresh()) {
-            respond(MenuReply(*fresh));
+        if (std::optional<HttpReply> reply = fromMemory(request)) {
+            respond(std::move(*reply));
             return;
         }
     }
     OnWorker(std::move(request), respond,
-             [this](const HttpRequest& request, const Responder& respond) {
-                 if (!SignedIn(request)) {
-                     respond(ErrorReply(kSessionRefused, "session expired"));
-                     return;
-                 }
-                 respond(MenuReply(menuCache.Refresh()));
+             [this, fromWorker](const HttpRequest& request, const Responder& respond) {
+                 respond(SignedIn(request) ? fromWorker(request) : SessionExpired());
              });
 }
 
+void BackOfficeServer::Routes::GetMenu(HttpRequest request, const Responder& respond) {
+    SignedInGet(
+        std::move(request), respond,
+        [this](const HttpRequest&) -> std::optional<HttpReply> {
+            const std::optional<PublishedMenu> fresh = menuCache.Fresh();
+            return fresh ? std::optional(MenuReply(*fresh)) : std::nullopt;
+        },
+        [this](const HttpRequest&) { return MenuReply(menuCache.Refresh()); });
+}
+
 void BackOfficeServer::Routes::GetImage(HttpRequest request, const Responder& respond) {
-    const SessionAnswer session = RememberedSession(request);
-    if (session == SessionAnswer::Refused) {
-        respond(ErrorReply(kSessionRefused, "session expired"));
-        return;
-    }
-    if (session == SessionAnswer::Live) {
-        const std::optional<PictureQuery> query = ReadPictureQuery(request);
-        if (!query) {
-            respond(BadPictureQuery());
-            return;
-        }
-        if (const std::optional<PublishedMenu> fresh = menuCache.Fresh()) {
-            if (const std::shared_ptr<const Rendering> rendering =
-                    renderings.Find(fresh->revision, query->fileName, query->box)) {
-                respond(PictureReply(request, rendering));
-                return;
+    SignedInGet(
+        std::move(request), respond,
+        [this](const HttpRequest& request) -> std::optional<HttpReply> {
+            const std::optional<PictureQuery> query = ReadPictureQuery(request);
+            if (!query) {
+                return BadPictureQuery();
             }
-        }
-    }
-    OnWorker(std::move(request), respond,
-             [this](const HttpRequest& request, const Responder& respond) {
-                 if (!SignedIn(request)) {
-                     respond(ErrorReply(kSessionRefused, "session expired"));
-                     return;
-                 }
-                 const std::optional<PictureQuery> query = ReadPictureQuery(request);
-                 if (!query) {
-                     respond(BadPictureQuery());
-                     return;
-                 }
-                 // Confirms the revision, so the next requests find the rendering in memory.
-                 menuCache.Refresh();
-                 respond(RenderedPicture(request, *query));
-             });
+            const std::optional<PublishedMenu> fresh = menuCache.Fresh();
+            const std::shared_ptr<const Rendering> rendering =
+                fresh ? renderings.Find(fresh->revision, query->fileName, query->box) : nullptr;
+            return rendering ? std::optional(PictureReply(request, rendering)) : std::nullopt;
+        },
+        [this](const HttpRequest& request) {
+            const std::optional<PictureQuery> query = ReadPictureQuery(request);
+            if (!query) {
+                return BadPictureQuery();
+            }
+            // Confirms the revision, so the next requests find the rendering in memory.
+            menuCache.Refresh();
+            return RenderedPicture(request, *query);
+        });
 }
 
 HttpReply BackOfficeServer::Routes::RenderedPicture(const HttpRequest& request,

@@ -52,61 +52,29 @@ TEST_F(SignInThrottleTest, RefusedAttemptsDoNotLengthenTheWait) {
 }
 
 TEST_F(SignInThrottleTest, WhichCountsKeepWhomOut) {
+    using Failures = std::vector<std::pair<std::string, std::string>>;
+    const Failures oneAccountFromOneAddress(3, {"a@x", "1"});
+    Failures manyAccountsFromOneAddress;
+    for (const char* account : {"a@x", "b@x", "c@x", "d@x", "e@x"}) {
+        manyAccountsFromOneAddress.emplace_back(account, "9");
+    }
+    Failures oneAccountFromManyAddresses;
+    for (int address = 1; address <= 8; ++address) {
+        oneAccountFromManyAddresses.emplace_back("a@x", std::to_string(address));
+    }
     const struct {
         const char* what;
-        std::vector<std::pair<std::string, std::string>> failures;
+        const Failures& failures;
         std::string account, address;
         bool waits;
     } cases[] = {
-        {"the same account from the same address",
-         {{"a@x", "1"}, {"a@x", "1"}, {"a@x", "1"}},
-         "a@x",
-         "1",
-         true},
-        {"the account's owner elsewhere",
-         {{"a@x", "1"}, {"a@x", "1"}, {"a@x", "1"}},
-         "a@x",
-         "2",
-         false},
-        {"another account from that address",
-         {{"a@x", "1"}, {"a@x", "1"}, {"a@x", "1"}},
-         "b@x",
-         "1",
-         false},
-        {"an address trying many accounts",
-         {{"a@x", "9"}, {"b@x", "9"}, {"c@x", "9"}, {"d@x", "9"}, {"e@x", "9"}},
-         "f@x",
-         "9",
-         true},
-        {"another address than the one trying many",
-         {{"a@x", "9"}, {"b@x", "9"}, {"c@x", "9"}, {"d@x", "9"}, {"e@x", "9"}},
-         "f@x",
-         "8",
-         false},
-        {"many addresses guessing one account",
-         {{"a@x", "1"},
-          {"a@x", "2"},
-          {"a@x", "3"},
-          {"a@x", "4"},
-          {"a@x", "5"},
-          {"a@x", "6"},
-          {"a@x", "7"},
-          {"a@x", "8"}},
-         "a@x",
-         "9",
-         true},
-        {"another account than the one many guess",
-         {{"a@x", "1"},
-          {"a@x", "2"},
-          {"a@x", "3"},
-          {"a@x", "4"},
-          {"a@x", "5"},
-          {"a@x", "6"},
-          {"a@x", "7"},
-          {"a@x", "8"}},
-         "b@x",
-         "9",
-         false},
+        {"the same account from the same address", oneAccountFromOneAddress, "a@x", "1", true},
+        {"the account's owner elsewhere", oneAccountFromOneAddress, "a@x", "2", false},
+        {"another account from that address", oneAccountFromOneAddress, "b@x", "1", false},
+        {"an address trying many accounts", manyAccountsFromOneAddress, "f@x", "9", true},
+        {"another address than the one trying many", manyAccountsFromOneAddress, "f@x", "8", false},
+        {"many addresses guessing one account", oneAccountFromManyAddresses, "a@x", "9", true},
+        {"another account than the one many guess", oneAccountFromManyAddresses, "b@x", "9", false},
     };
     for (const auto& c : cases) {
         SignInThrottle fresh({3, 5, 8, 10, 80, 1000}, clock.Clock());
