@@ -255,12 +255,12 @@ private:
 
         stream.expires_never();
         ++core.inFlight;
-        auto pending = std::make_shared<PendingReply>(shared_from_this());
         try {
-            core.handlers.handle(std::move(request), Responder(pending));
+            core.handlers.handle(std::move(request),
+                                 Responder(std::make_shared<PendingReply>(shared_from_this())));
         } catch (const std::exception& e) {
+            // Unanswered, the request gets its 500 once the last Responder is gone.
             LogError(std::string("a request handler failed: ") + e.what());
-            Responder{pending}(core.handlers.refusal(500, "internal error"));
         }
     }
 

@@ -115,7 +115,7 @@ int RunServe(const CommandLine& options) {
     const BufferedLog bufferedLog;
     try {
         InitialiseCrypto();
-        Database database(options.db, settings.workers);
+        Database database(options.db, settings.DatabaseConnections());
         if (options.demo) {
             const char* password = std::getenv("MENU_BACKOFFICE_DEMO_PASSWORD");
             const std::vector<std::string> errors = SeedDemo(

@@ -140,7 +140,8 @@ struct BackOfficeServer::Routes {
                     LogInfo(Printable(request.method) + " " + Printable(request.Path()) + " " +
                             std::to_string(status) + " (" + request.remoteAddress + ")");
                 }}),
-          workers(settings.workers, settings.maxQueuedWork) {}
+          workers(settings.workers, settings.maxQueuedWork),
+          passwordCheckers(settings.passwordCheckers, settings.maxQueuedSignIns) {}
 
     void Handle(HttpRequest request, Responder respond);
     void SignIn(HttpRequest request, const Responder& respond);
@@ -153,10 +154,10 @@ struct BackOfficeServer::Routes {
     bool SignedIn(const HttpRequest& request);
     HttpReply RenderedPicture(const HttpRequest& request, const PictureQuery& query);
 
-    // Runs `work(request, respond)` on a worker; 503 at once when too much work is queued,
-    // 500 (logged) when it throws.
+    // Runs `work(request, respond)` on one of `pool`'s threads; 503 at once when too much work
+    // is queued, 500 (logged) when it throws.
     template <typename Work>
-    void OnWorker(HttpRequest request, const Responder& respond, Work work);
+    void OnWorker(WorkerPool& pool, HttpRequest request, const Responder& respond, Work work);
     // A GET for the signed-in only: answered by `fromMemory(request)` when memory knows the
     // session is live and that gives a reply, else by `fromWorker(request)` on a worker once
     // the database has confirmed the session.
@@ -172,8 +173,9 @@ struct BackOfficeServer::Routes {
     MenuCache menuCache;
     RenderingCache renderings;
     HttpServer http;
-    // Last, so it finishes its tasks (which use everything above) before the rest goes.
+    // Last, so that their running tasks, which use everything above, end before the rest goes.
     WorkerPool workers;
+    WorkerPool passwordCheckers;
 };
 
 void BackOfficeServer::Routes::Handle(HttpRequest request, Responder respond) {
@@ -190,8 +192,9 @@ void BackOfficeServer::Routes::Handle(HttpRequest request, Responder respond) {
 }
 
 template <typename Work>
-void BackOfficeServer::Routes::OnWorker(HttpRequest request, const Responder& respond, Work work) {
-    const bool queued = workers.TryPost([request = std::move(request), respond, work]() {
+void BackOfficeServer::Routes::OnWorker(WorkerPool& pool, HttpRequest request,
+                                        const Responder& respond, Work work) {
+    const bool queued = pool.TryPost([request = std::move(request), respond, work]() {
         try {
             work(request, respond);
         } catch (const std::exception& e) {
@@ -228,7 +231,7 @@ void BackOfficeServer::Routes::SignIn(HttpRequest request, const Responder& resp
         return;
     }
     OnWorker(
-        std::move(request), respond,
+        passwordCheckers, std::move(request), respond,
         [this, email = std::move(email), password = std::move(password)](const HttpRequest& request,
                                                                          const Responder& respond) {
             const std::optional<User> user = accounts.CheckSignIn(email, password);
@@ -284,7 +287,7 @@ void BackOfficeServer::Routes::SignedInGet(HttpRequest request, const Responder&
             return;
         }
     }
-    OnWorker(std::move(request), respond,
+    OnWorker(workers, std::move(request), respond,
              [this, fromWorker](const HttpRequest& request, const Responder& respond) {
                  respond(SignedIn(request) ? fromWorker(request) : SessionExpired());
              });

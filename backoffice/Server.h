@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -12,19 +13,25 @@
 
 namespace backoffice {
 
-// Half the cores, from 2 to 8: each password check holds 19 MiB while it runs.
+// Half the cores, from 2 to 8.
 std::size_t DefaultWorkerCount();
 
 struct ServerSettings {
     SessionSettings sessions;
     ThrottleSettings throttle;
     HttpLimits http;
-    // Threads for password checks, database work and picture rendering; the database should
-    // have as many connections.
+    // Threads for database work and picture rendering, and apart from them threads for
+    // password checks (each holds 19 MiB while it runs), so a flood of sign-ins cannot hold up
+    // the menu. The database needs a connection for each of both.
     std::size_t workers = DefaultWorkerCount();
-    // Requests waiting for a worker; beyond it requests are answered 503 at once.
+    std::size_t passwordCheckers = std::max<std::size_t>(1, DefaultWorkerCount() / 2);
+    // Requests waiting for a worker, and sign-ins waiting for a check; beyond them requests
+    // are answered 503 at once.
     std::size_t maxQueuedWork = 1024;
+    std::size_t maxQueuedSignIns = 256;
     std::size_t renderingCacheBytes = 64u * 1024 * 1024;
+
+    std::size_t DatabaseConnections() const { return workers + passwordCheckers; }
 };
 
 // The HTTP service the game talks to:
