@@ -40,10 +40,6 @@ std::string CheckEmail(std::string_view email) {
 
 Accounts::Accounts(Database& database, Clock clock) : database(database), clock(std::move(clock)) {}
 
-void Accounts::PrepareUnknownEmailHash() {
-    DummyHash();
-}
-
 User Accounts::AddUser(std::string_view email, std::string_view password) {
     if (const std::string problem = CheckEmail(email); !problem.empty()) {
         throw std::invalid_argument(problem);

@@ -35,11 +35,6 @@ public:
     // the time taken does not tell which of the two was wrong.
     std::optional<User> CheckSignIn(std::string_view email, std::string_view password);
 
-    // Makes the hash an unknown e-mail is checked against, which takes as long as a sign-in.
-    // A server calls it before it listens, so its first unknown e-mail is no slower than the
-    // next ones.
-    static void PrepareUnknownEmailHash();
-
     std::vector<User> List();
     bool Empty();
 

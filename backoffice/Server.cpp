@@ -1,6 +1,7 @@
 #include "backoffice/Server.h"
 
 #include <algorithm>
+#include <latch>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -143,6 +144,11 @@ struct BackOfficeServer::Routes {
           workers(settings.workers, settings.maxQueuedWork),
           passwordCheckers(settings.passwordCheckers, settings.maxQueuedSignIns) {}
 
+    // Before the server listens, every password checker checks one unknown e-mail: that makes
+    // the hash unknown e-mails are checked against, and maps the 19 MiB each thread hashes in,
+    // so the first sign-ins after a start take no longer than the later ones.
+    void WarmPasswordCheckers();
+
     void Handle(HttpRequest request, Responder respond);
     void SignIn(HttpRequest request, const Responder& respond);
     void GetMenu(HttpRequest request, const Responder& respond);
@@ -177,6 +183,24 @@ struct BackOfficeServer::Routes {
     WorkerPool workers;
     WorkerPool passwordCheckers;
 };
+
+void BackOfficeServer::Routes::WarmPasswordCheckers() {
+    const auto threads = static_cast<std::ptrdiff_t>(passwordCheckers.Threads());
+    // Each waits for all, so every thread takes one.
+    std::latch started(threads);
+    std::latch done(threads);
+    for (std::ptrdiff_t i = 0; i < threads; ++i) {
+        const bool queued = passwordCheckers.TryPost([&] {
+            started.arrive_and_wait();
+            accounts.CheckSignIn("", "");
+            done.count_down();
+        });
+        if (!queued) {
+            return;
+        }
+    }
+    done.wait();
+}
 
 void BackOfficeServer::Routes::Handle(HttpRequest request, Responder respond) {
     const std::string path = request.Path();
@@ -366,7 +390,7 @@ HttpReply BackOfficeServer::Routes::RenderedPicture(const HttpRequest& request,
 
 BackOfficeServer::BackOfficeServer(Database& database, ServerSettings settings, Clock clock)
     : routes(std::make_unique<Routes>(database, settings, std::move(clock))) {
-    Accounts::PrepareUnknownEmailHash();
+    routes->WarmPasswordCheckers();
 }
 
 BackOfficeServer::~BackOfficeServer() = default;
