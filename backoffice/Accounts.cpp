@@ -48,26 +48,26 @@ User Accounts::AddUser(std::string_view email, std::string_view password) {
         throw std::invalid_argument("a password has 1 to 1024 bytes");
     }
     const std::string hash = HashPassword(password);
-    auto lock = database.Lock();
-    if (Find(email)) {
+    Connection db = database.Lock();
+    if (Find(db, email)) {
         throw std::invalid_argument("a user with the e-mail " + std::string(email) +
                                     " already exists");
     }
     User user{0, std::string(email), clock()};
-    database.Prepare("INSERT INTO users(email, password_hash, created_at) VALUES(?, ?, ?)")
+    db.Prepare("INSERT INTO users(email, password_hash, created_at) VALUES(?, ?, ?)")
         .Bind(1, user.email)
         .Bind(2, hash)
         .Bind(3, user.createdAt)
         .Run();
-    user.id = database.LastInsertId();
+    user.id = db.LastInsertId();
     return user;
 }
 
 std::optional<User> Accounts::CheckSignIn(std::string_view email, std::string_view password) {
     std::optional<std::pair<User, std::string>> found;
     if (email.size() <= kMaxEmailBytes && password.size() <= kMaxPasswordBytes) {
-        auto lock = database.Lock();
-        found = Find(email);
+        Connection db = database.Lock();
+        found = Find(db, email);
     }
     // The hash runs outside the lock: it takes tens of milliseconds.
     const bool matches = VerifyPassword(found ? found->second : DummyHash(), password);
@@ -78,8 +78,8 @@ std::optional<User> Accounts::CheckSignIn(std::string_view email, std::string_vi
 }
 
 std::vector<User> Accounts::List() {
-    auto lock = database.Lock();
-    Statement query = database.Prepare("SELECT id, email, created_at FROM users ORDER BY id");
+    Connection db = database.Lock();
+    Statement query = db.Prepare("SELECT id, email, created_at FROM users ORDER BY id");
     std::vector<User> users;
     while (query.Step()) {
         users.push_back({query.Int(0), query.Text(1), query.Int(2)});
@@ -88,15 +88,15 @@ std::vector<User> Accounts::List() {
 }
 
 bool Accounts::Empty() {
-    auto lock = database.Lock();
-    Statement query = database.Prepare("SELECT EXISTS(SELECT 1 FROM users)");
+    Connection db = database.Lock();
+    Statement query = db.Prepare("SELECT EXISTS(SELECT 1 FROM users)");
     query.Step();
     return query.Int(0) == 0;
 }
 
-std::optional<std::pair<User, std::string>> Accounts::Find(std::string_view email) {
+std::optional<std::pair<User, std::string>> Accounts::Find(Connection& db, std::string_view email) {
     Statement query =
-        database.Prepare("SELECT id, email, created_at, password_hash FROM users WHERE email = ?");
+        db.Prepare("SELECT id, email, created_at, password_hash FROM users WHERE email = ?");
     query.Bind(1, email);
     if (!query.Step()) {
         return std::nullopt;

@@ -39,7 +39,7 @@ public:
     bool Empty();
 
 private:
-    std::optional<std::pair<User, std::string>> Find(std::string_view email);
+    static std::optional<std::pair<User, std::string>> Find(Connection& db, std::string_view email);
 
     Database& database;
     Clock clock;

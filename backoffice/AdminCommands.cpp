@@ -89,7 +89,7 @@ int RunAdmin(const CommandLine& options, const PasswordSource& readPassword, std
             case Command::ImportMenu:
                 return Import(database, options, out);
             case Command::ExportMenu:
-                out << MenuToJson(MenuStore(database).Load()).dump(2) << "\n";
+                out << MenuToJson(MenuStore(database).Load().menu).dump(2) << "\n";
                 return 0;
             case Command::ListUsers:
                 for (const User& user : Accounts(database, SystemSeconds).List()) {

@@ -158,7 +158,7 @@ std::string ServeUsage() {
            "  Serves the menu to the game until SIGINT or SIGTERM. The first line on standard\n"
            "  output is \"listening on ADDR:PORT\".\n"
            "  --db FILE          the SQLite database (made when missing)\n"
-           "  --port N           the TCP port (default 5000; 0 picks a free one)\n"
+           "  --port N           the TCP port (default 5080; 0 picks a free one)\n"
            "  --bind ADDR        the address to listen on (default 127.0.0.1)\n"
            "  --demo             fill an empty database with the demo restaurant; loopback only\n"
            "  --demo-data DIR    the demo menu.json and images/ (default: the repo's "

@@ -12,7 +12,7 @@ struct CommandLine {
     std::string helpText;  // what to print for Command::Help
     std::string db;
     // serve
-    int port = 5000;
+    int port = 5080;
     std::string bind = "127.0.0.1";
     bool demo = false;
     std::string demoData;

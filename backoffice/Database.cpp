@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace backoffice {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
@@ -43,6 +45,10 @@ CREATE TABLE IF NOT EXISTS meal_pairs(
 CREATE TABLE IF NOT EXISTS pictures(
     name TEXT PRIMARY KEY,
     bytes BLOB NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS menu_revision(
+    id INTEGER PRIMARY KEY CHECK(id = 1),
+    revision INTEGER NOT NULL);
+INSERT OR IGNORE INTO menu_revision(id, revision) VALUES(1, 0);
 )sql";
 
 std::string Describe(sqlite3* db) {
@@ -55,6 +61,50 @@ void CreateOwnerOnly(const std::string& path) {
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
+    }
+}
+
+void Run(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string reason = message != nullptr ? message : Describe(db);
+        sqlite3_free(message);
+        throw DatabaseError("a database command failed: " + reason);
+    }
+}
+
+// Each connection is lent to one thread at a time, so SQLite's own locking is not needed.
+sqlite3* Open(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string reason = Describe(db);
+        sqlite3_close(db);
+        throw DatabaseError("cannot open the database " + path + ": " + reason +
+                            "; check that its folder exists and is writable");
+    }
+    sqlite3_busy_timeout(db, 5000);
+    try {
+        Run(db,
+            "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    } catch (const DatabaseError& e) {
+        sqlite3_close(db);
+        throw DatabaseError(std::string(e.what()) + " (database " + path + ")");
+    }
+    return db;
+}
+
+void CreateSchema(sqlite3* db, const std::string& path) {
+    try {
+        Statement version(db, "PRAGMA user_version");
+        version.Step();
+        const std::int64_t found = version.Int(0);
+        if (found > kSchemaVersion) {
+            throw DatabaseError("the database " + path + " was made by a newer menu-backoffice");
+        }
+        Run(db, std::string(kSchema) + "PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(std::string(e.what()) + " (database " + path + ")");
     }
 }
 
@@ -140,68 +190,80 @@ std::vector<std::uint8_t> Statement::Blob(int column) const {
                            : std::vector<std::uint8_t>();
 }
 
-Database::Database(const std::string& path) {
-    CreateOwnerOnly(path);
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        const std::string reason = Describe(db);
-        sqlite3_close(db);
-        throw DatabaseError("cannot open the database " + path + ": " + reason +
-                            "; check that its folder exists and is writable");
-    }
-    sqlite3_busy_timeout(db, 5000);
-    try {
-        Exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
-        Statement version(db, "PRAGMA user_version");
-        version.Step();
-        const std::int64_t found = version.Int(0);
-        if (found > kSchemaVersion) {
-            throw DatabaseError("the database " + path + " was made by a newer menu-backoffice");
-        }
-        Exec(std::string(kSchema) + "PRAGMA user_version = " + std::to_string(kSchemaVersion));
-    } catch (const DatabaseError& e) {
-        sqlite3_close(db);
-        throw DatabaseError(std::string(e.what()) + " (database " + path + ")");
+Connection::Connection(Connection&& other) noexcept : owner(other.owner), db(other.db) {
+    other.db = nullptr;
+}
+
+Connection::~Connection() {
+    if (db != nullptr) {
+        owner->Return(db);
     }
 }
 
-Database::~Database() {
-    sqlite3_close(db);
-}
-
-std::unique_lock<std::mutex> Database::Lock() {
-    return std::unique_lock<std::mutex>(mutex);
-}
-
-Statement Database::Prepare(std::string_view sql) {
+Statement Connection::Prepare(std::string_view sql) {
     return Statement(db, sql);
 }
 
-void Database::Exec(const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string reason = message != nullptr ? message : Describe(db);
-        sqlite3_free(message);
-        throw DatabaseError("a database command failed: " + reason);
-    }
+void Connection::Exec(const std::string& sql) {
+    Run(db, sql);
 }
 
-std::int64_t Database::LastInsertId() const {
+std::int64_t Connection::LastInsertId() const {
     return sqlite3_last_insert_rowid(db);
 }
 
-int Database::Changes() const {
+int Connection::Changes() const {
     return sqlite3_changes(db);
 }
 
-Transaction::Transaction(Database& database) : database(database) {
-    database.Exec("BEGIN IMMEDIATE");
+Database::Database(const std::string& path, std::size_t connections) {
+    CreateOwnerOnly(path);
+    try {
+        for (std::size_t i = 0; i < std::max<std::size_t>(1, connections); ++i) {
+            all.push_back(Open(path));
+            if (i == 0) {
+                CreateSchema(all.front(), path);
+            }
+        }
+    } catch (const DatabaseError&) {
+        for (sqlite3* db : all) {
+            sqlite3_close(db);
+        }
+        throw;
+    }
+    idle = all;
+}
+
+Database::~Database() {
+    for (sqlite3* db : all) {
+        sqlite3_close(db);
+    }
+}
+
+Connection Database::Lock() {
+    std::unique_lock lock(mutex);
+    returned.wait(lock, [this] { return !idle.empty(); });
+    sqlite3* db = idle.back();
+    idle.pop_back();
+    return Connection(*this, db);
+}
+
+void Database::Return(sqlite3* db) {
+    {
+        std::lock_guard lock(mutex);
+        idle.push_back(db);
+    }
+    returned.notify_one();
+}
+
+Transaction::Transaction(Connection& connection, TransactionKind kind) : connection(connection) {
+    connection.Exec(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction() {
     if (!done) {
         try {
-            database.Exec("ROLLBACK");
+            connection.Exec("ROLLBACK");
         } catch (const DatabaseError&) {
             // The failed statement may already have ended the transaction.
         }
@@ -209,7 +271,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-    database.Exec("COMMIT");
+    connection.Exec("COMMIT");
     done = true;
 }
 

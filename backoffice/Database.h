@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -47,18 +48,17 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
-// The back office's SQLite file with its schema. The server's request threads share one
-// connection: callers hold Lock() for the whole of each logical operation, since one
-// connection has one transaction state and one error message.
-class Database {
-public:
-    // Creates the file (readable by its owner only) and the schema when missing.
-    explicit Database(const std::string& path);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+class Database;
 
-    [[nodiscard]] std::unique_lock<std::mutex> Lock();
+// One SQLite connection, lent by a Database to one caller at a time: every statement of a
+// logical operation goes through the same lease, since a connection has one transaction state
+// and one error message. Returned to the database when destroyed.
+class Connection {
+public:
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&&) = delete;
+    Connection(const Connection&) = delete;
+    ~Connection();
 
     Statement Prepare(std::string_view sql);
     void Exec(const std::string& sql);
@@ -66,14 +66,44 @@ public:
     int Changes() const;
 
 private:
-    sqlite3* db = nullptr;
-    std::mutex mutex;
+    friend class Database;
+    Connection(Database& owner, sqlite3* db) : owner(&owner), db(db) {}
+
+    Database* owner;
+    sqlite3* db;
 };
 
-// BEGIN IMMEDIATE on creation; rolled back unless Commit() ran, so an exception leaves nothing.
+// The back office's SQLite file with its schema, in WAL mode, so readers never wait for the
+// writer. It keeps `connections` open connections; each worker leases one with Lock() and
+// waits only when all of them are lent.
+class Database {
+public:
+    // Creates the file (readable by its owner only) and the schema when missing.
+    explicit Database(const std::string& path, std::size_t connections = 1);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    [[nodiscard]] Connection Lock();
+
+private:
+    friend class Connection;
+    void Return(sqlite3* db);
+
+    std::vector<sqlite3*> all;
+    std::vector<sqlite3*> idle;
+    std::mutex mutex;
+    std::condition_variable returned;
+};
+
+// Write: BEGIN IMMEDIATE, so the write lock is taken at once rather than half-way through.
+// Read: BEGIN, so every statement reads one snapshot while other connections write.
+enum class TransactionKind { Read, Write };
+
+// Rolled back unless Commit() ran, so an exception leaves nothing.
 class Transaction {
 public:
-    explicit Transaction(Database& database);
+    explicit Transaction(Connection& connection, TransactionKind kind = TransactionKind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -81,7 +111,7 @@ public:
     void Commit();
 
 private:
-    Database& database;
+    Connection& connection;
     bool done = false;
 };
 

@@ -25,8 +25,9 @@ std::optional<ImageReply> RenderImage(std::span<const std::uint8_t> bytes,
     if (!stored) {
         return std::nullopt;
     }
-    const engine::Picture scaled =
-        Resample(*stored, FitInside({stored->width, stored->height}, box));
+    const PictureSize original{stored->width, stored->height};
+    const PictureSize size = FitInside(original, box);
+    const engine::Picture scaled = Resample(*stored, size);
     const bool png = fileName.ends_with(".png");
     const std::optional<std::vector<std::uint8_t>> encoded =
         png ? engine::EncodePng(scaled, &error)
@@ -34,7 +35,7 @@ std::optional<ImageReply> RenderImage(std::span<const std::uint8_t> bytes,
     if (!encoded) {
         return std::nullopt;
     }
-    return ImageReply{png ? "image/png" : "image/jpeg", *encoded};
+    return ImageReply{png ? "image/png" : "image/jpeg", *encoded, original, size};
 }
 
 }  // namespace backoffice

@@ -16,6 +16,8 @@ inline constexpr int kMaxRequestedSide = 4096;
 struct ImageReply {
     std::string contentType;  // "image/png" or "image/jpeg"
     std::vector<std::uint8_t> body;
+    PictureSize original;  // of the stored picture
+    PictureSize size;      // of the reply: FitInside(original, box)
 };
 
 // A width or height of a picture request: decimal digits giving 1 to kMaxRequestedSide.

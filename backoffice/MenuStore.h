@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,6 +13,18 @@
 
 namespace backoffice {
 
+// What was read, with the menu revision it was read at. The revision grows with every
+// Replace, by any process using the database file.
+struct StoredMenu {
+    std::int64_t revision = 0;
+    Menu menu;
+};
+
+struct StoredPicture {
+    std::int64_t revision = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
 // The restaurant's menu and its pictures (the files' bytes, by picture name).
 class MenuStore {
 public:
@@ -22,12 +35,18 @@ public:
     void Replace(const Menu& menu,
                  const std::map<std::string, std::vector<std::uint8_t>>& pictures);
 
-    Menu Load();
-    std::optional<std::vector<std::uint8_t>> FindPicture(std::string_view name);
+    StoredMenu Load();
+    std::optional<StoredPicture> FindPicture(std::string_view name);
+    std::int64_t Revision();
     bool Empty();
+
+    // Counts the Replace calls of this object: a cache in this process sees an import at once,
+    // without asking the database.
+    std::uint64_t ReplacedHere() const { return replacedHere.load(); }
 
 private:
     Database& database;
+    std::atomic<std::uint64_t> replacedHere = 0;
 };
 
 }  // namespace backoffice

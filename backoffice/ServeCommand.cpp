@@ -1,6 +1,7 @@
 #include "backoffice/ServeCommand.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <charconv>
@@ -13,7 +14,7 @@
 #include "backoffice/DemoSeed.h"
 #include "backoffice/PasswordHash.h"
 #include "backoffice/Server.h"
-#include "engine/util/Log.h"
+#include "backoffice/ServerLog.h"
 
 namespace backoffice {
 namespace {
@@ -54,6 +55,32 @@ sigset_t BlockStopSignals() {
     return signals;
 }
 
+// Every connection is a file descriptor: take all the kernel allows, and leave some for the
+// database and the log.
+std::size_t RaiseOpenFileLimit(std::size_t wanted) {
+    constexpr rlim_t kKeptForFiles = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return wanted;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur == RLIM_INFINITY) {
+        return wanted;
+    }
+    const rlim_t usable =
+        limit.rlim_cur > 2 * kKeptForFiles ? limit.rlim_cur - kKeptForFiles : limit.rlim_cur / 2;
+    if (usable < wanted) {
+        LogInfo("at most " + std::to_string(usable) +
+                " connections at once: the limit of open files allows no more");
+        return usable;
+    }
+    return wanted;
+}
+
 void WaitForStop(const sigset_t& signals, const std::atomic<bool>& serverEnded) {
     const timespec poll{0, 200'000'000};
     while (!serverEnded) {
@@ -86,21 +113,23 @@ int RunServe(const CommandLine& options) {
                      options.bind.c_str());
         return 2;
     }
-    const std::optional<ServerSettings> settings = ServerSettingsFromEnvironment();
+    std::optional<ServerSettings> settings = ServerSettingsFromEnvironment();
     if (!settings) {
         return 2;
     }
+    settings->http.maxConnections = RaiseOpenFileLimit(settings->http.maxConnections);
 
     const sigset_t stopSignals = BlockStopSignals();
+    const BufferedLog bufferedLog;
     try {
         InitialiseCrypto();
-        Database database(options.db);
+        Database database(options.db, settings->DatabaseConnections());
         if (options.demo) {
             const char* password = std::getenv("MENU_BACKOFFICE_DEMO_PASSWORD");
             const std::vector<std::string> errors = SeedDemo(
                 database, options.demoData, password != nullptr ? password : "demo", SystemSeconds);
             for (const std::string& error : errors) {
-                engine::Log::Error("demo: " + error);
+                LogError("demo: " + error);
             }
             if (!errors.empty()) {
                 return 1;
@@ -128,13 +157,13 @@ int RunServe(const CommandLine& options) {
         }
         serving.join();
         if (!served) {
-            engine::Log::Error("the server stopped serving unexpectedly");
+            LogError("the server stopped serving unexpectedly");
             return 1;
         }
-        engine::Log::Info("stopped");
+        LogInfo("stopped");
         return 0;
     } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+        LogError(e.what());
         return 1;
     }
 }

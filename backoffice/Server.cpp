@@ -1,15 +1,19 @@
 #include "backoffice/Server.h"
 
-#include <httplib.h>
-
-#include <mutex>
+#include <algorithm>
+#include <latch>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "backoffice/Accounts.h"
+#include "backoffice/EntityTag.h"
 #include "backoffice/Images.h"
+#include "backoffice/MenuCache.h"
 #include "backoffice/MenuStore.h"
+#include "backoffice/RenderingCache.h"
+#include "backoffice/ServerLog.h"
 #include "backoffice/SessionCookie.h"
-#include "engine/util/Log.h"
+#include "backoffice/WorkerPool.h"
 
 namespace backoffice {
 namespace {
@@ -19,32 +23,50 @@ using nlohmann::json;
 constexpr int kSessionRefused = 460;
 // The game may send its own cookie and the host's; more than this is not a real client.
 constexpr std::size_t kMaxTokensTried = 4;
+constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr const char* kPictureCaching = "private, max-age=3600";
 
-// The log is shared by every request thread.
-std::mutex logMutex;
-
-void LogInfo(const std::string& message) {
-    std::lock_guard lock(logMutex);
-    engine::Log::Info(message);
+HttpReply JsonReply(int status, const json& body) {
+    HttpReply reply;
+    reply.status = status;
+    reply.contentType = kJson;
+    reply.body = std::make_shared<const std::string>(body.dump());
+    reply.headers.push_back({"Cache-Control", "no-store"});
+    return reply;
 }
 
-void LogError(const std::string& message) {
-    std::lock_guard lock(logMutex);
-    engine::Log::Error(message);
+HttpReply ErrorReply(int status, const std::string& message) {
+    return JsonReply(status, {{"error", message}});
 }
 
-void ReplyJson(httplib::Response& res, int status, const json& body) {
-    res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(body.dump(), "application/json; charset=utf-8");
+HttpReply MenuReply(const PublishedMenu& menu) {
+    HttpReply reply;
+    reply.contentType = kJson;
+    reply.body = menu.reply;
+    reply.headers.push_back({"Cache-Control", "no-store"});
+    return reply;
 }
 
-void ReplyError(httplib::Response& res, int status, const std::string& message) {
-    ReplyJson(res, status, {{"error", message}});
+HttpReply PictureReply(const HttpRequest& request,
+                       const std::shared_ptr<const Rendering>& rendering) {
+    HttpReply reply;
+    reply.headers.push_back({"Cache-Control", kPictureCaching});
+    reply.headers.push_back({"ETag", rendering->entityTag});
+    const std::vector<std::string_view> tags = request.HeaderValues("If-None-Match");
+    if (std::any_of(tags.begin(), tags.end(), [&](std::string_view header) {
+            return NoneMatchNames(header, rendering->entityTag);
+        })) {
+        reply.status = 304;
+        return reply;
+    }
+    reply.contentType = rendering->contentType;
+    // Shares the rendering: the cache may drop it while the reply is still being sent.
+    reply.body = std::shared_ptr<const std::string>(rendering, &rendering->body);
+    return reply;
 }
 
 // A request's path as it may go into the log: control characters would let a client forge
-// log lines, and a path can be 8 KiB long.
+// log lines, and a path can be 16 KiB long.
 std::string Printable(std::string_view text) {
     constexpr std::size_t kLongest = 200;
     std::string shown(text.substr(0, kLongest));
@@ -57,15 +79,49 @@ std::string Printable(std::string_view text) {
     return text.size() > kLongest ? shown + "..." : shown;
 }
 
-std::size_t HeaderBytes(const httplib::Request& req) {
-    std::size_t bytes = 0;
-    for (const auto& [name, value] : req.headers) {
-        bytes += name.size() + value.size() + 4;
+std::vector<std::string> SessionTokens(const HttpRequest& request) {
+    std::vector<std::string> tokens;
+    for (const std::string_view header : request.HeaderValues("Cookie")) {
+        for (std::string& token : SessionTokensFromCookieHeader(header)) {
+            if (tokens.size() == kMaxTokensTried) {
+                return tokens;
+            }
+            tokens.push_back(std::move(token));
+        }
     }
-    return bytes;
+    return tokens;
+}
+
+// The query of a picture request, or nullopt when it is not one.
+struct PictureQuery {
+    std::string fileName;
+    PictureSize box;
+};
+
+std::optional<PictureQuery> ReadPictureQuery(const HttpRequest& request) {
+    const std::optional<std::string> fileName = request.Query("fileName");
+    const std::optional<int> width = ParseRequestedSide(request.Query("width").value_or(""));
+    const std::optional<int> height = ParseRequestedSide(request.Query("height").value_or(""));
+    if (!fileName || fileName->empty() || !width || !height) {
+        return std::nullopt;
+    }
+    return PictureQuery{*fileName, {*width, *height}};
+}
+
+HttpReply SessionExpired() {
+    return ErrorReply(kSessionRefused, "session expired");
+}
+
+HttpReply BadPictureQuery() {
+    return ErrorReply(400, "GetImage needs fileName, and width and height from 1 to " +
+                               std::to_string(kMaxRequestedSide));
 }
 
 }  // namespace
+
+std::size_t DefaultWorkerCount() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 2, 8);
+}
 
 struct BackOfficeServer::Routes {
     Routes(Database& database, ServerSettings settings, Clock clock)
@@ -73,193 +129,282 @@ struct BackOfficeServer::Routes {
           accounts(database, clock),
           sessions(database, settings.sessions, clock),
           throttle(settings.throttle, clock),
-          menu(database) {}
+          menu(database),
+          menuCache(menu, clock),
+          renderings(settings.renderingCacheBytes),
+          http(settings.http,
+               {[this](HttpRequest request, Responder respond) {
+                    Handle(std::move(request), std::move(respond));
+                },
+                ErrorReply,
+                [](const HttpRequest& request, int status) {
+                    LogInfo(Printable(request.method) + " " + Printable(request.Path()) + " " +
+                            std::to_string(status) + " (" + request.remoteAddress + ")");
+                }}),
+          workers(settings.workers, settings.maxQueuedWork),
+          passwordCheckers(settings.passwordCheckers, settings.maxQueuedSignIns) {}
 
-    void Install();
-    void SignIn(const httplib::Request& req, httplib::Response& res);
-    void GetMenu(const httplib::Request& req, httplib::Response& res);
-    void GetImage(const httplib::Request& req, httplib::Response& res);
-    bool SignedIn(const httplib::Request& req);
+    // Before the server listens, every password checker checks one unknown e-mail: that makes
+    // the hash unknown e-mails are checked against, and maps the 19 MiB each thread hashes in,
+    // so the first sign-ins after a start take no longer than the later ones.
+    void WarmPasswordCheckers();
+
+    void Handle(HttpRequest request, Responder respond);
+    void SignIn(HttpRequest request, const Responder& respond);
+    void GetMenu(HttpRequest request, const Responder& respond);
+    void GetImage(HttpRequest request, const Responder& respond);
+
+    // From memory over every session token of the request.
+    SessionAnswer RememberedSession(const HttpRequest& request);
+    // May wait for the database: on a worker only.
+    bool SignedIn(const HttpRequest& request);
+    HttpReply RenderedPicture(const HttpRequest& request, const PictureQuery& query);
+
+    // Runs `work(request, respond)` on one of `pool`'s threads; 503 at once when too much work
+    // is queued, 500 (logged) when it throws.
+    template <typename Work>
+    void OnWorker(WorkerPool& pool, HttpRequest request, const Responder& respond, Work work);
+    // A GET for the signed-in only: answered by `fromMemory(request)` when memory knows the
+    // session is live and that gives a reply, else by `fromWorker(request)` on a worker once
+    // the database has confirmed the session.
+    template <typename FromMemory, typename FromWorker>
+    void SignedInGet(HttpRequest request, const Responder& respond, FromMemory fromMemory,
+                     FromWorker fromWorker);
 
     ServerSettings settings;
     Accounts accounts;
     Sessions sessions;
     SignInThrottle throttle;
     MenuStore menu;
-    httplib::Server http;
+    MenuCache menuCache;
+    RenderingCache renderings;
+    HttpServer http;
+    // Last, so that their running tasks, which use everything above, end before the rest goes.
+    WorkerPool workers;
+    WorkerPool passwordCheckers;
 };
 
-void BackOfficeServer::Routes::Install() {
-    http.set_tcp_nodelay(true);
-    http.set_payload_max_length(settings.maxBodyBytes);
-    http.set_keep_alive_timeout(5);
-    http.set_keep_alive_max_count(100);
-    http.set_read_timeout(10);
-    http.set_write_timeout(10);
-    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        // Runs before the body is read. The body stays unread, so the connection must close.
-        const auto refuse = [&res](int status, const std::string& message) {
-            res.set_header("Connection", "close");
-            ReplyError(res, status, message);
-            return httplib::Server::HandlerResponse::Handled;
-        };
-        if (req.headers.size() > settings.maxHeaderCount ||
-            HeaderBytes(req) > settings.maxHeaderBytes) {
-            return refuse(431, "request headers too large");
-        }
-        // The body size cap holds for bodies with a Content-Length only.
-        if (req.has_header("Transfer-Encoding")) {
-            return refuse(411, "send the body with a Content-Length");
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    http.Post("/api/Account/SignIn",
-              [this](const httplib::Request& req, httplib::Response& res) { SignIn(req, res); });
-    http.Get("/api/Menu/GetMenu",
-             [this](const httplib::Request& req, httplib::Response& res) { GetMenu(req, res); });
-    http.Get("/api/Images/GetImage",
-             [this](const httplib::Request& req, httplib::Response& res) { GetImage(req, res); });
-    // Called for every status from 400 up, including the handlers' own: keep their bodies.
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) {
-            ReplyError(res, res.status, res.status == 404 ? "not found" : "request refused");
-        }
-    });
-    http.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
-            std::string what = "unknown failure";
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            LogError(Printable(req.method) + " " + Printable(req.path) + " failed: " + what);
-            ReplyError(res, 500, "internal error");
+void BackOfficeServer::Routes::WarmPasswordCheckers() {
+    const auto threads = static_cast<std::ptrdiff_t>(passwordCheckers.Threads());
+    // Each waits for all, so every thread takes one.
+    std::latch started(threads);
+    std::latch done(threads);
+    for (std::ptrdiff_t i = 0; i < threads; ++i) {
+        const bool queued = passwordCheckers.TryPost([&] {
+            started.arrive_and_wait();
+            accounts.CheckSignIn("", "");
+            done.count_down();
         });
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        LogInfo(Printable(req.method) + " " + Printable(req.path) + " " +
-                std::to_string(res.status) + " (" + req.remote_addr + ")");
-    });
+        if (!queued) {
+            return;
+        }
+    }
+    done.wait();
 }
 
-void BackOfficeServer::Routes::SignIn(const httplib::Request& req, httplib::Response& res) {
-    if (!req.get_header_value("Content-Type").starts_with("application/json")) {
-        ReplyError(res, 415, "send the sign-in as application/json");
+void BackOfficeServer::Routes::Handle(HttpRequest request, Responder respond) {
+    const std::string path = request.Path();
+    if (path == "/api/Account/SignIn" && request.method == "POST") {
+        SignIn(std::move(request), respond);
+    } else if (path == "/api/Menu/GetMenu" && request.method == "GET") {
+        GetMenu(std::move(request), respond);
+    } else if (path == "/api/Images/GetImage" && request.method == "GET") {
+        GetImage(std::move(request), respond);
+    } else {
+        respond(ErrorReply(404, "not found"));
+    }
+}
+
+template <typename Work>
+void BackOfficeServer::Routes::OnWorker(WorkerPool& pool, HttpRequest request,
+                                        const Responder& respond, Work work) {
+    const bool queued = pool.TryPost([request = std::move(request), respond, work]() {
+        try {
+            work(request, respond);
+        } catch (const std::exception& e) {
+            LogError(Printable(request.method) + " " + Printable(request.Path()) +
+                     " failed: " + e.what());
+            respond(ErrorReply(500, "internal error"));
+        }
+    });
+    if (!queued) {
+        respond(ErrorReply(503, "the service is busy; try again shortly"));
+    }
+}
+
+void BackOfficeServer::Routes::SignIn(HttpRequest request, const Responder& respond) {
+    if (!request.Header("Content-Type").starts_with("application/json")) {
+        respond(ErrorReply(415, "send the sign-in as application/json"));
         return;
     }
-    const json body = json::parse(req.body, nullptr, false);
+    const json body = json::parse(request.body, nullptr, false);
     if (!body.is_object() || !body.contains("userName") || !body["userName"].is_string() ||
         !body.contains("password") || !body["password"].is_string()) {
-        ReplyError(res, 400, "the sign-in needs the texts \"userName\" and \"password\"");
+        respond(ErrorReply(400, "the sign-in needs the texts \"userName\" and \"password\""));
         return;
     }
-    const std::string& email = body["userName"].get_ref<const std::string&>();
-    const std::string& password = body["password"].get_ref<const std::string&>();
-    if (const std::int64_t wait = throttle.RetryAfter(email, req.remote_addr); wait > 0) {
+    std::string email = body["userName"].get<std::string>();
+    std::string password = body["password"].get<std::string>();
+    // Counted before the slow check, so attempts sent together cannot all get through.
+    if (const std::int64_t wait = throttle.Begin(email, request.clientKey); wait > 0) {
         // The attempted e-mail is not logged: people type passwords into it.
-        LogInfo("sign-in refused after too many failures (" + req.remote_addr + ")");
-        res.set_header("Retry-After", std::to_string(wait));
-        ReplyError(res, 429, "too many failed sign-ins; try again later");
+        LogInfo("sign-in refused after too many failures (" + request.remoteAddress + ")");
+        HttpReply reply = ErrorReply(429, "too many failed sign-ins; try again later");
+        reply.headers.push_back({"Retry-After", std::to_string(wait)});
+        respond(std::move(reply));
         return;
     }
-    const std::optional<User> user = accounts.CheckSignIn(email, password);
-    if (!user) {
-        throttle.RecordFailure(email, req.remote_addr);
-        LogInfo("sign-in failed (" + req.remote_addr + ")");
-        ReplyError(res, 401, "wrong e-mail or password");
-        return;
-    }
-    throttle.RecordSuccess(email);
-    const std::string token = sessions.Create(user->id);
-    res.set_header("Set-Cookie", SessionCookie(token, settings.sessions.absoluteTimeoutSeconds));
-    LogInfo("signed in " + user->email + " (" + req.remote_addr + ")");
-    ReplyJson(res, 200, {{"userName", user->email}});
+    OnWorker(
+        passwordCheckers, std::move(request), respond,
+        [this, email = std::move(email), password = std::move(password)](const HttpRequest& request,
+                                                                         const Responder& respond) {
+            const std::optional<User> user = accounts.CheckSignIn(email, password);
+            if (!user) {
+                LogInfo("sign-in failed (" + request.remoteAddress + ")");
+                respond(ErrorReply(401, "wrong e-mail or password"));
+                return;
+            }
+            throttle.Succeeded(email, request.clientKey);
+            const std::string token = sessions.Create(user->id);
+            HttpReply reply = JsonReply(200, {{"userName", user->email}});
+            reply.headers.push_back(
+                {"Set-Cookie", SessionCookie(token, settings.sessions.absoluteTimeoutSeconds)});
+            LogInfo("signed in " + user->email + " (" + request.remoteAddress + ")");
+            respond(std::move(reply));
+        });
 }
 
-bool BackOfficeServer::Routes::SignedIn(const httplib::Request& req) {
-    std::size_t tried = 0;
-    const std::size_t headers = req.get_header_value_count("Cookie");
-    for (std::size_t i = 0; i < headers; ++i) {
-        for (const std::string& token :
-             SessionTokensFromCookieHeader(req.get_header_value("Cookie", i))) {
-            if (tried++ == kMaxTokensTried) {
-                return false;
-            }
-            if (sessions.Use(token)) {
-                return true;
-            }
+SessionAnswer BackOfficeServer::Routes::RememberedSession(const HttpRequest& request) {
+    SessionAnswer answer = SessionAnswer::Refused;
+    for (const std::string& token : SessionTokens(request)) {
+        switch (sessions.UseRemembered(token)) {
+            case SessionAnswer::Live:
+                return SessionAnswer::Live;
+            case SessionAnswer::AskDatabase:
+                answer = SessionAnswer::AskDatabase;
+                break;
+            case SessionAnswer::Refused:
+                break;
         }
     }
-    return false;
+    return answer;
 }
 
-void BackOfficeServer::Routes::GetMenu(const httplib::Request& req, httplib::Response& res) {
-    if (!SignedIn(req)) {
-        ReplyError(res, kSessionRefused, "session expired");
-        return;
-    }
-    ReplyJson(res, 200, MenuToJson(menu.Load()));
+bool BackOfficeServer::Routes::SignedIn(const HttpRequest& request) {
+    const std::vector<std::string> tokens = SessionTokens(request);
+    return std::any_of(tokens.begin(), tokens.end(), [this](const std::string& token) {
+        return sessions.Use(token).has_value();
+    });
 }
 
-void BackOfficeServer::Routes::GetImage(const httplib::Request& req, httplib::Response& res) {
-    if (!SignedIn(req)) {
-        ReplyError(res, kSessionRefused, "session expired");
+template <typename FromMemory, typename FromWorker>
+void BackOfficeServer::Routes::SignedInGet(HttpRequest request, const Responder& respond,
+                                           FromMemory fromMemory, FromWorker fromWorker) {
+    const SessionAnswer session = RememberedSession(request);
+    if (session == SessionAnswer::Refused) {
+        respond(SessionExpired());
         return;
     }
-    const std::string fileName = req.get_param_value("fileName");
-    const std::optional<int> width = ParseRequestedSide(req.get_param_value("width"));
-    const std::optional<int> height = ParseRequestedSide(req.get_param_value("height"));
-    if (fileName.empty() || !width || !height) {
-        ReplyError(res, 400,
-                   "GetImage needs fileName, and width and height from 1 to " +
-                       std::to_string(kMaxRequestedSide));
-        return;
+    if (session == SessionAnswer::Live) {
+        if (std::optional<HttpReply> reply = fromMemory(request)) {
+            respond(std::move(*reply));
+            return;
+        }
     }
-    const std::optional<std::vector<std::uint8_t>> stored = menu.FindPicture(fileName);
+    OnWorker(workers, std::move(request), respond,
+             [this, fromWorker](const HttpRequest& request, const Responder& respond) {
+                 respond(SignedIn(request) ? fromWorker(request) : SessionExpired());
+             });
+}
+
+void BackOfficeServer::Routes::GetMenu(HttpRequest request, const Responder& respond) {
+    SignedInGet(
+        std::move(request), respond,
+        [this](const HttpRequest&) -> std::optional<HttpReply> {
+            const std::optional<PublishedMenu> fresh = menuCache.Fresh();
+            return fresh ? std::optional(MenuReply(*fresh)) : std::nullopt;
+        },
+        [this](const HttpRequest&) { return MenuReply(menuCache.Refresh()); });
+}
+
+void BackOfficeServer::Routes::GetImage(HttpRequest request, const Responder& respond) {
+    SignedInGet(
+        std::move(request), respond,
+        [this](const HttpRequest& request) -> std::optional<HttpReply> {
+            const std::optional<PictureQuery> query = ReadPictureQuery(request);
+            if (!query) {
+                return BadPictureQuery();
+            }
+            const std::optional<PublishedMenu> fresh = menuCache.Fresh();
+            const std::shared_ptr<const Rendering> rendering =
+                fresh ? renderings.Find(fresh->revision, query->fileName, query->box) : nullptr;
+            return rendering ? std::optional(PictureReply(request, rendering)) : std::nullopt;
+        },
+        [this](const HttpRequest& request) {
+            const std::optional<PictureQuery> query = ReadPictureQuery(request);
+            if (!query) {
+                return BadPictureQuery();
+            }
+            // Confirms the revision, so the next requests find the rendering in memory.
+            menuCache.Refresh();
+            return RenderedPicture(request, *query);
+        });
+}
+
+HttpReply BackOfficeServer::Routes::RenderedPicture(const HttpRequest& request,
+                                                    const PictureQuery& query) {
+    const std::optional<StoredPicture> stored = menu.FindPicture(query.fileName);
     if (!stored) {
-        ReplyError(res, 404, "no picture of that name");
-        return;
+        return ErrorReply(404, "no picture of that name");
     }
-    std::string error;
-    const std::optional<ImageReply> reply =
-        RenderImage(*stored, fileName, {*width, *height}, error);
-    if (!reply) {
-        LogError("the stored picture " + fileName + " cannot be served: " + error +
-                 "; import the menu again with a good file");
-        ReplyError(res, 500, "the picture cannot be served");
-        return;
+    std::optional<PictureSize> original;
+    const auto render = [&]() -> std::shared_ptr<const Rendering> {
+        std::string error;
+        std::optional<ImageReply> image =
+            RenderImage(stored->bytes, query.fileName, query.box, error);
+        if (!image) {
+            LogError("the stored picture " + Printable(query.fileName) +
+                     " cannot be served: " + error + "; import the menu again with a good file");
+            return nullptr;
+        }
+        original = image->original;
+        std::string body(image->body.begin(), image->body.end());
+        std::string tag = EntityTagOf(body);
+        return std::make_shared<const Rendering>(
+            Rendering{std::move(image->contentType), std::move(body), std::move(tag)});
+    };
+    std::shared_ptr<const Rendering> rendering;
+    if (const std::optional<PictureSize> known =
+            renderings.OriginalSize(stored->revision, query.fileName)) {
+        rendering = renderings.FindOrMake(
+            {stored->revision, query.fileName, FitInside(*known, query.box)}, render);
+    } else if ((rendering = render())) {
+        renderings.Store({stored->revision, query.fileName, FitInside(*original, query.box)},
+                         *original, rendering);
     }
-    res.status = 200;
-    res.set_header("Cache-Control", "private, max-age=3600");
-    res.set_content(reinterpret_cast<const char*>(reply->body.data()), reply->body.size(),
-                    reply->contentType);
+    if (!rendering) {
+        return ErrorReply(500, "the picture cannot be served");
+    }
+    return PictureReply(request, rendering);
 }
 
 BackOfficeServer::BackOfficeServer(Database& database, ServerSettings settings, Clock clock)
     : routes(std::make_unique<Routes>(database, settings, std::move(clock))) {
-    routes->Install();
+    routes->WarmPasswordCheckers();
 }
 
 BackOfficeServer::~BackOfficeServer() = default;
 
 int BackOfficeServer::Bind(const std::string& address, int port) {
-    const bool bound = port == 0 ? (port = routes->http.bind_to_any_port(address)) > 0
-                                 : routes->http.bind_to_port(address, port);
-    if (!bound) {
-        LogError("cannot listen on " + address + ":" + std::to_string(port) +
-                 "; is the address local and the port free?");
-        return -1;
-    }
-    return port;
+    return routes->http.Bind(address, port);
 }
 
 bool BackOfficeServer::Run() {
-    return routes->http.listen_after_bind();
+    return routes->http.Run();
 }
 
 void BackOfficeServer::Stop() {
-    routes->http.stop();
+    routes->http.Stop();
 }
 
 }  // namespace backoffice

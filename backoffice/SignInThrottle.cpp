@@ -6,8 +6,10 @@
 namespace backoffice {
 namespace {
 
-// Beyond this many keys, old ones are swept out so random e-mails cannot grow memory for ever.
+// Beyond this many keys, forgotten ones are swept out so random e-mails cannot grow memory.
 constexpr std::size_t kSweepAbove = 4096;
+// Beyond this many after a sweep, counts that impose no wait yet go first.
+constexpr std::size_t kMostKeys = 100'000;
 constexpr std::size_t kMaxKeyBytes = 254;
 
 std::string AccountKey(std::string_view account) {
@@ -20,58 +22,84 @@ std::string AccountKey(std::string_view account) {
 }  // namespace
 
 SignInThrottle::SignInThrottle(ThrottleSettings settings, Clock clock)
-    : settings(settings), clock(std::move(clock)) {}
-
-std::int64_t SignInThrottle::RetryAfter(std::string_view account, std::string_view address) {
-    std::lock_guard lock(mutex);
-    const std::int64_t now = clock();
-    return std::max(WaitFor(byAccount, AccountKey(account), settings.maxFailuresPerAccount, now),
-                    WaitFor(byAddress, std::string(address), settings.maxFailuresPerAddress, now));
+    : settings(settings), clock(std::move(clock)) {
+    this->settings.forgetAfterSeconds =
+        std::max(settings.forgetAfterSeconds, settings.longestWaitSeconds);
 }
 
-void SignInThrottle::RecordFailure(std::string_view account, std::string_view address) {
+SignInThrottle::Keys SignInThrottle::KeysOf(std::string_view account, std::string_view address) {
+    const std::string accountKey = AccountKey(account);
+    const std::string addressKey(address.substr(0, kMaxKeyBytes));
+    // The prefixes keep an e-mail from ever naming an address's count, or the other way round.
+    return {"p " + accountKey + '\n' + addressKey, "i " + addressKey, "a " + accountKey};
+}
+
+std::int64_t SignInThrottle::Begin(std::string_view account, std::string_view address) {
+    const Keys keys = KeysOf(account, address);
     std::lock_guard lock(mutex);
     const std::int64_t now = clock();
-    for (Failures* failures : {&byAccount, &byAddress}) {
-        if (failures->size() > kSweepAbove) {
-            Forget(*failures, now);
+    if (failures.size() > kSweepAbove) {
+        Sweep(now);
+    }
+    const std::int64_t wait =
+        std::max({WaitFor(keys.pair, settings.freeFailuresPerAccountAndAddress, now),
+                  WaitFor(keys.address, settings.freeFailuresPerAddress, now),
+                  WaitFor(keys.account, settings.freeFailuresPerAccount, now)});
+    if (wait > 0) {
+        return wait;
+    }
+    for (const std::string* key : {&keys.pair, &keys.address, &keys.account}) {
+        Failures& counted = failures[*key];
+        ++counted.count;
+        counted.lastAt = now;
+    }
+    return 0;
+}
+
+void SignInThrottle::Succeeded(std::string_view account, std::string_view address) {
+    const Keys keys = KeysOf(account, address);
+    std::lock_guard lock(mutex);
+    failures.erase(keys.pair);
+    for (const std::string* key : {&keys.address, &keys.account}) {
+        const auto found = failures.find(*key);
+        if (found != failures.end() && --found->second.count <= 0) {
+            failures.erase(found);
         }
     }
-    byAccount[AccountKey(account)].push_back(now);
-    byAddress[std::string(address)].push_back(now);
 }
 
-void SignInThrottle::RecordSuccess(std::string_view account) {
-    std::lock_guard lock(mutex);
-    byAccount.erase(AccountKey(account));
-}
-
-std::int64_t SignInThrottle::WaitFor(Failures& failures, const std::string& key, int limit,
-                                     std::int64_t now) {
+std::int64_t SignInThrottle::WaitFor(const std::string& key, int freeFailures, std::int64_t now) {
     const auto found = failures.find(key);
     if (found == failures.end()) {
         return 0;
     }
-    std::deque<std::int64_t>& times = found->second;
-    while (!times.empty() && now - times.front() >= settings.windowSeconds) {
-        times.pop_front();
-    }
-    if (times.empty()) {
+    const Failures& counted = found->second;
+    const std::int64_t quiet = now - counted.lastAt;
+    if (quiet >= settings.forgetAfterSeconds) {
         failures.erase(found);
         return 0;
     }
-    if (static_cast<int>(times.size()) < limit) {
+    if (counted.count < freeFailures) {
         return 0;
     }
-    // The failure that has to leave the window before the count drops below the limit.
-    const std::int64_t blocking = times[times.size() - static_cast<std::size_t>(limit)];
-    return std::max<std::int64_t>(1, blocking + settings.windowSeconds - now);
+    // Doubles per failure past the free ones; the shift is capped long before it could overflow.
+    const int doublings = std::min(counted.count - freeFailures, 30);
+    const std::int64_t wait =
+        std::min(settings.longestWaitSeconds, settings.firstWaitSeconds << doublings);
+    return std::max<std::int64_t>(0, wait - quiet);
 }
 
-void SignInThrottle::Forget(Failures& failures, std::int64_t now) {
+void SignInThrottle::Sweep(std::int64_t now) {
     std::erase_if(failures, [&](const auto& entry) {
-        return entry.second.empty() || now - entry.second.back() >= settings.windowSeconds;
+        return now - entry.second.lastAt >= settings.forgetAfterSeconds;
     });
+    if (failures.size() > kMostKeys) {
+        // The smallest free allowance: whatever is below it imposes no wait on anyone.
+        const int fewest =
+            std::min({settings.freeFailuresPerAccountAndAddress, settings.freeFailuresPerAddress,
+                      settings.freeFailuresPerAccount});
+        std::erase_if(failures, [&](const auto& entry) { return entry.second.count < fewest; });
+    }
 }
 
 }  // namespace backoffice

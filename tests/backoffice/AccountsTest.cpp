@@ -35,8 +35,8 @@ TEST_F(AccountsTest, SignInNeedsTheRightEmailAndPassword) {
 
 TEST_F(AccountsTest, StoresOnlyAHashOfThePassword) {
     accounts.AddUser("a@b.c", "plain-text-password");
-    auto lock = database.Lock();
-    backoffice::Statement query = database.Prepare("SELECT password_hash FROM users");
+    backoffice::Connection db = database.Lock();
+    backoffice::Statement query = db.Prepare("SELECT password_hash FROM users");
     ASSERT_TRUE(query.Step());
     EXPECT_TRUE(query.Text(0).starts_with("$argon2id$"));
     EXPECT_EQ(query.Text(0).find("plain-text-password"), std::string::npos);

@@ -17,7 +17,7 @@ TEST(CommandLine, ServeTakesItsOptionsWithDefaults) {
     EXPECT_EQ(plain.options.command, Command::Serve);
     EXPECT_EQ(plain.options.db, "menu.db");
     EXPECT_EQ(plain.options.bind, "127.0.0.1");
-    EXPECT_EQ(plain.options.port, 5000);
+    EXPECT_EQ(plain.options.port, 5080);
     EXPECT_FALSE(plain.options.demo);
     EXPECT_EQ(plain.options.demoData, "/default/demo");
 

@@ -72,20 +72,24 @@ TEST_F(MenuImportTest, StoresTheMenuAndItsPictures) {
     EXPECT_EQ(result.meals, 2u);
     EXPECT_EQ(result.pictures, 3u);
 
-    const json loaded = backoffice::MenuToJson(store.Load());
+    const json loaded = backoffice::MenuToJson(store.Load().menu);
     EXPECT_EQ(loaded, backoffice::MenuToJson(backoffice::ParseMenuDocument(Menu().dump()).menu));
     EXPECT_EQ(loaded[0]["menuItems"][0]["menuItemsPairs"][0]["name"], "Cake");
 
     std::ifstream tea(images / "tea.png", std::ios::binary);
     const std::vector<std::uint8_t> teaBytes((std::istreambuf_iterator<char>(tea)), {});
-    EXPECT_EQ(store.FindPicture("tea.png"), teaBytes);
+    const std::optional<backoffice::StoredPicture> stored = store.FindPicture("tea.png");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bytes, teaBytes);
+    EXPECT_EQ(stored->revision, store.Revision());
     EXPECT_FALSE(store.FindPicture("coffee.png"));
     EXPECT_FALSE(store.FindPicture("../images/tea.png"));
 }
 
 TEST_F(MenuImportTest, MissingPicturesAreNamedAndNothingIsImported) {
     ASSERT_TRUE(ImportMenu(store, WriteMenu(Menu()), images.string()).errors.empty());
-    const json before = backoffice::MenuToJson(store.Load());
+    const json before = backoffice::MenuToJson(store.Load().menu);
+    const std::int64_t revision = store.Revision();
 
     json changed = Menu("gone.jpg");
     changed[0]["name"] = "Renamed";
@@ -94,7 +98,8 @@ TEST_F(MenuImportTest, MissingPicturesAreNamedAndNothingIsImported) {
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_NE(result.errors[0].find("also-gone.png, gone.jpg"), std::string::npos)
         << result.errors[0];
-    EXPECT_EQ(backoffice::MenuToJson(store.Load()), before);
+    EXPECT_EQ(backoffice::MenuToJson(store.Load().menu), before);
+    EXPECT_EQ(store.Revision(), revision);
     EXPECT_TRUE(store.FindPicture("drinks.png"));
 }
 
@@ -124,11 +129,15 @@ TEST_F(MenuImportTest, InvalidDocumentOrFolderImportsNothing) {
 
 TEST_F(MenuImportTest, ANewMenuReplacesTheOldOneWhole) {
     ASSERT_TRUE(ImportMenu(store, WriteMenu(Menu()), images.string()).errors.empty());
+    const std::int64_t first = store.Revision();
     json smaller = Menu();
     smaller[0]["menuItems"].erase(1);
     smaller[0]["menuItems"][0]["menuItemsPairs"] = json::array();
     ASSERT_TRUE(ImportMenu(store, WriteMenu(smaller), images.string()).errors.empty());
-    const backoffice::Menu menu = store.Load();
+    const backoffice::StoredMenu stored = store.Load();
+    EXPECT_GT(stored.revision, first);
+    EXPECT_EQ(stored.revision, store.Revision());
+    const backoffice::Menu& menu = stored.menu;
     ASSERT_EQ(menu.categories.size(), 1u);
     ASSERT_EQ(menu.categories[0].menuItems.size(), 1u);
     EXPECT_FALSE(store.FindPicture("cake.jpg"));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backoffice/support/BackOfficeProcess.h"
+#include "backoffice/support/DemoServer.h"
 #include "backoffice/support/GameClient.h"
 #include "engine/pictures/PictureCodec.h"
 #include "support/TempDir.h"
@@ -16,12 +17,11 @@
 namespace {
 
 using backofficetest::GameClient;
+using backofficetest::kDemoEmail;
+using backofficetest::kDemoPassword;
 using backofficetest::RunBackOffice;
 using backofficetest::ServerProcess;
 using nlohmann::json;
-
-constexpr const char* kDemoEmail = "demo@menu-trainer.local";
-constexpr const char* kDemoPassword = "tasting-menu-42";
 
 json DemoMenu() {
     std::ifstream in(std::string(MENU_BACKOFFICE_DEMO_DATA) + "/menu.json");
@@ -43,16 +43,7 @@ void ExpectRefusedBeforeTheBody(const httplib::Result& reply, int status) {
     }
 }
 
-// A demo server on a free port of a fresh database, with a password of the test's choosing.
-class DemoServerTest : public ::testing::Test {
-protected:
-    testsupport::TempDir folder;
-    std::string db = (folder.path / "backoffice.db").string();
-    ServerProcess server{{"--db", db, "--port", "0", "--demo"},
-                         {std::string("MENU_BACKOFFICE_DEMO_PASSWORD=") + kDemoPassword}};
-
-    void SetUp() override { ASSERT_TRUE(server.Ready()) << server.FirstLine() << server.Stderr(); }
-};
+using DemoServerTest = backofficetest::DemoServerFixture;
 
 TEST_F(DemoServerTest, AnnouncesItsAddressAndPortFirst) {
     EXPECT_TRUE(

@@ -49,8 +49,8 @@ TEST_F(SessionsTest, RefusesMalformedAndUnknownTokens) {
 
 TEST_F(SessionsTest, DatabaseHoldsNoToken) {
     const std::string token = sessions.Create(userId);
-    auto lock = database.Lock();
-    backoffice::Statement query = database.Prepare("SELECT token_hash FROM sessions");
+    backoffice::Connection db = database.Lock();
+    backoffice::Statement query = db.Prepare("SELECT token_hash FROM sessions");
     ASSERT_TRUE(query.Step());
     const std::vector<std::uint8_t> stored = query.Blob(0);
     EXPECT_EQ(stored.size(), 32u);
@@ -87,10 +87,113 @@ TEST_F(SessionsTest, ExpiredSessionsLeaveTheTable) {
     sessions.Create(userId);
     clock.Advance(31);
     sessions.Create(userId);  // sweeps
-    auto lock = database.Lock();
-    backoffice::Statement count = database.Prepare("SELECT COUNT(*) FROM sessions");
+    backoffice::Connection db = database.Lock();
+    backoffice::Statement count = db.Prepare("SELECT COUNT(*) FROM sessions");
     count.Step();
     EXPECT_EQ(count.Int(0), 1);
+}
+
+std::int64_t StoredLastSeen(Database& database) {
+    backoffice::Connection db = database.Lock();
+    backoffice::Statement query = db.Prepare("SELECT last_seen_at FROM sessions");
+    return query.Step() ? query.Int(0) : -1;
+}
+
+TEST_F(SessionsTest, MemoryAnswersForNoLongerThanTheTrustTime) {
+    const std::string token = sessions.Create(userId);
+    // As another process ending the session would.
+    database.Lock().Exec("DELETE FROM sessions");
+    for (std::int64_t second = 0; second < backoffice::kSessionTrustSeconds; ++second) {
+        EXPECT_TRUE(sessions.Use(token)) << second;
+        clock.Advance(1);
+    }
+    EXPECT_FALSE(sessions.Use(token));
+}
+
+TEST_F(SessionsTest, UseRememberedAnswersWithoutTheDatabase) {
+    using backoffice::SessionAnswer;
+    const std::string token = sessions.Create(userId);
+    const std::string unknown(64, 'c');
+    // Holding the only connection: an answer that needed the database would never come.
+    backoffice::Connection held = database.Lock();
+    EXPECT_EQ(sessions.UseRemembered(token), SessionAnswer::Live);
+    EXPECT_EQ(sessions.UseRemembered(unknown), SessionAnswer::AskDatabase);
+    EXPECT_EQ(sessions.UseRemembered("not a token"), SessionAnswer::Refused);
+    clock.Advance(backoffice::kSessionTrustSeconds);
+    EXPECT_EQ(sessions.UseRemembered(token), SessionAnswer::AskDatabase);
+    { backoffice::Connection returned = std::move(held); }
+    EXPECT_TRUE(sessions.Use(token));
+    EXPECT_EQ(sessions.UseRemembered(token), SessionAnswer::Live);
+}
+
+TEST(SessionWriteBack, WritesTheLastUseAtMostOncePerIntervalAndNeverLagsMore) {
+    const struct {
+        std::int64_t idle;
+        std::int64_t interval;  // min(60, idle / 4), at least 1
+    } cases[] = {{2, 1}, {8, 2}, {40, 10}, {1800, 60}, {100000, 60}};
+    for (const auto& c : cases) {
+        testsupport::TempDir folder;
+        Database database((folder.path / "db").string());
+        backofficetest::FakeClock clock;
+        const std::int64_t userId =
+            backoffice::Accounts(database, clock.Clock()).AddUser("u@x.y", "pw").id;
+        Sessions sessions(database, {c.idle, 1000 * c.idle}, clock.Clock());
+        EXPECT_EQ(sessions.WriteBackSeconds(), c.interval) << c.idle;
+        const std::string token = sessions.Create(userId);
+        std::int64_t written = StoredLastSeen(database);
+        int writes = 0;
+        for (std::int64_t second = 1; second <= 3 * c.interval + 7; ++second) {
+            clock.Advance(1);
+            ASSERT_TRUE(sessions.Use(token)) << c.idle << " at " << second;
+            const std::int64_t stored = StoredLastSeen(database);
+            if (stored != written) {
+                EXPECT_GE(stored - written, c.interval) << c.idle << " at " << second;
+                written = stored;
+                ++writes;
+            }
+            EXPECT_LT(clock.Now() - stored, c.interval) << c.idle << " at " << second;
+        }
+        EXPECT_GE(writes, 3) << c.idle;
+    }
+}
+
+TEST(SessionWriteBack, AnotherProcessSeesAnIdleSessionExpireAtMostOneIntervalEarly) {
+    // Idle 40 s, so uses are written back every 10 s; the first process uses the session
+    // each second up to 50 s, the second looks at it later.
+    const struct {
+        std::int64_t lookAt;
+        bool live;
+    } cases[] = {{50 + 40 - 10, true}, {50 + 40, false}};
+    for (const auto& c : cases) {
+        testsupport::TempDir folder;
+        const std::string path = (folder.path / "db").string();
+        Database first(path);
+        Database second(path);
+        backofficetest::FakeClock clock;
+        const std::int64_t start = clock.Now();
+        const std::int64_t userId =
+            backoffice::Accounts(first, clock.Clock()).AddUser("u@x.y", "pw").id;
+        Sessions user(first, {40, 1000}, clock.Clock());
+        Sessions other(second, {40, 1000}, clock.Clock());
+        const std::string token = user.Create(userId);
+        while (clock.Now() - start < 50) {
+            clock.Advance(1);
+            ASSERT_TRUE(user.Use(token));
+        }
+        clock.Advance(c.lookAt - 50);
+        EXPECT_EQ(other.Use(token).has_value(), c.live) << c.lookAt;
+    }
+}
+
+TEST_F(SessionsTest, TheSweepAtSignInKeepsSessionsUsedOnlyInMemory) {
+    // Idle 30 s: uses are written back every 7 s, so a use at 6 s is in memory only.
+    const std::string token = sessions.Create(userId);
+    clock.Advance(6);
+    ASSERT_TRUE(sessions.Use(token));
+    ASSERT_EQ(StoredLastSeen(database), clock.Now() - 6);
+    clock.Advance(29);
+    sessions.Create(userId);
+    EXPECT_TRUE(sessions.Use(token));
 }
 
 TEST(SessionCookie, CarriesTheFlagsAndTheAspNetCoreName) {

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "backoffice/MenuCache.h"
+#include "backoffice/support/FakeClock.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using backoffice::MenuCache;
+using backoffice::MenuStore;
+using backoffice::PublishedMenu;
+
+backoffice::Menu OneMealMenu(const std::string& meal) {
+    backoffice::Menu menu;
+    menu.categories.push_back({1, "Drinks", "", 1, 1.0, {{10, meal, "", 2.5, 5.0, {}}}});
+    return menu;
+}
+
+std::string ReplyOf(const backoffice::Menu& menu) {
+    return backoffice::MenuToJson(menu).dump();
+}
+
+class MenuCacheTest : public ::testing::Test {
+protected:
+    MenuCacheTest() { store.Replace(OneMealMenu("Tea"), {}); }
+
+    testsupport::TempDir folder;
+    std::string path = (folder.path / "db").string();
+    backoffice::Database database{path};
+    MenuStore store{database};
+    backofficetest::FakeClock clock;
+    MenuCache cache{store, clock.Clock()};
+};
+
+TEST_F(MenuCacheTest, WritesTheReplyOncePerRevision) {
+    EXPECT_FALSE(cache.Fresh());
+    const PublishedMenu first = cache.Refresh();
+    EXPECT_EQ(*first.reply, ReplyOf(OneMealMenu("Tea")));
+    EXPECT_EQ(first.revision, store.Revision());
+    const std::optional<PublishedMenu> fresh = cache.Fresh();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->reply, first.reply);
+
+    clock.Advance(backoffice::kMenuTrustSeconds);
+    EXPECT_FALSE(cache.Fresh());
+    // Confirmed again, not written again.
+    EXPECT_EQ(cache.Refresh().reply, first.reply);
+    EXPECT_TRUE(cache.Fresh());
+}
+
+TEST_F(MenuCacheTest, AnImportThroughTheSameStoreShowsAtOnce) {
+    cache.Refresh();
+    store.Replace(OneMealMenu("Coffee"), {});
+    EXPECT_FALSE(cache.Fresh());
+    EXPECT_EQ(*cache.Refresh().reply, ReplyOf(OneMealMenu("Coffee")));
+}
+
+TEST_F(MenuCacheTest, AnImportByAnotherProcessShowsOnceTheTrustTimeIsOver) {
+    const PublishedMenu before = cache.Refresh();
+    backoffice::Database elsewhere(path);
+    MenuStore(elsewhere).Replace(OneMealMenu("Coffee"), {});
+    ASSERT_TRUE(cache.Fresh());
+    EXPECT_EQ(cache.Fresh()->reply, before.reply);
+
+    clock.Advance(backoffice::kMenuTrustSeconds);
+    const PublishedMenu after = cache.Refresh();
+    EXPECT_EQ(*after.reply, ReplyOf(OneMealMenu("Coffee")));
+    EXPECT_GT(after.revision, before.revision);
+}
+
+}  // namespace
