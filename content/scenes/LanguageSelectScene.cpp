@@ -37,7 +37,7 @@ void BuildLanguageSelectScene(engine::Engine& engine) {
 
     engine.CreateObject("LanguageChoice")
         .AddComponent<LanguageChoiceManager>()
-        ->languageChoicePrototype = &prototype;
+        ->languageChoicePrototype = engine::Ref(&prototype);
 }
 
 }  // namespace content

@@ -68,8 +68,8 @@ void BuildLoadScene(engine::Engine& engine) {
 
     engine.CreateObject("MenuGetter").AddComponent<MenuGetter>();
     auto* manager = engine.CreateObject("LoadingManager").AddComponent<LoadingManager>();
-    manager->numPercentage = &percentage;
-    manager->emblem = &emblem;
+    manager->numPercentage = engine::Ref(&percentage);
+    manager->emblem = engine::Ref(&emblem);
     manager->minScale = 16.0f;
     manager->maxScale = 90.0f;
 

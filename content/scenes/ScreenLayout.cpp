@@ -124,12 +124,13 @@ engine::InputField& Field(engine::Engine& engine, engine::Object& parent, const 
     auto* ring = outline.AddComponent<engine::Image>();
     ring->raycastTarget = false;
     engine::MakeRounded(*ring, fieldRadius, engine::RoundedStyle::Outlined);
-    field->focusGraphic = ring;
+    field->focusGraphic = engine::Ref(ring);
     const glm::vec2 inner = size - glm::vec2(64.0f, 0.0f);
-    field->placeholder = &Label(engine, o, "Placeholder", {0.0f, 0.0f}, inner, placeholderKey,
-                                bodySize, secondaryInk, engine::HorizontalAlignment::Left);
-    field->textComponent = &Label(engine, o, "Text", {0.0f, 0.0f}, inner, "", bodySize, ink,
-                                  engine::HorizontalAlignment::Left);
+    field->placeholder =
+        engine::Ref(&Label(engine, o, "Placeholder", {0.0f, 0.0f}, inner, placeholderKey, bodySize,
+                           secondaryInk, engine::HorizontalAlignment::Left));
+    field->textComponent = engine::Ref(&Label(engine, o, "Text", {0.0f, 0.0f}, inner, "", bodySize,
+                                              ink, engine::HorizontalAlignment::Left));
     field->contentType =
         password ? engine::InputContentType::Password : engine::InputContentType::Standard;
     field->maskCharacter = "\u2022";

@@ -19,13 +19,13 @@ void BuildSignInScene(engine::Engine& engine) {
     // The form's card holds the failure line too: its tomato reads better on white than on paper.
     screen::Card(engine, canvas, "FormCard", {0.0f, 355.0f}, {920.0f, 480.0f});
     manager->loginTextField =
-        &screen::Field(engine, canvas, "Email", {0.0f, 470.0f}, "signInEmail", false);
-    manager->loginPasswordField =
-        &screen::Field(engine, canvas, "Password", {0.0f, 290.0f}, "signInPassword", true);
+        engine::Ref(&screen::Field(engine, canvas, "Email", {0.0f, 470.0f}, "signInEmail", false));
+    manager->loginPasswordField = engine::Ref(
+        &screen::Field(engine, canvas, "Password", {0.0f, 290.0f}, "signInPassword", true));
     // The failure texts are set by the manager, in the design's own words.
     manager->loginFailedText =
-        &screen::Label(engine, canvas, "Failure", {0.0f, 150.0f}, {960.0f, 90.0f}, "",
-                       screen::bodySize, screen::danger);
+        engine::Ref(&screen::Label(engine, canvas, "Failure", {0.0f, 150.0f}, {960.0f, 90.0f}, "",
+                                   screen::bodySize, screen::danger));
 
     engine::Button& signIn =
         screen::PrimaryButton(engine, canvas, "SignInButton", {0.0f, 0.0f}, "signInButton");
@@ -48,9 +48,9 @@ void BuildSignInScene(engine::Engine& engine) {
             ref->LoginWithDefaultUkrainian();
         }
     });
-    manager->loginButton = &signIn;
-    manager->defaultLoginButton = &preset;
-    manager->ukrainianDefaultLoginButton = &demo;
+    manager->loginButton = engine::Ref(&signIn);
+    manager->defaultLoginButton = engine::Ref(&preset);
+    manager->ukrainianDefaultLoginButton = engine::Ref(&demo);
 
     engine::Button& exit =
         screen::SecondaryButton(engine, canvas, "ExitButton", {0.0f, -740.0f}, "exitButton");

@@ -71,7 +71,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target)
+    explicit Ref(T* target)
         : id(target ? static_cast<const detail::Handled*>(target)->HandleOf() : HandleId{}) {}
     Ref(const Ref& other) : id(detail::RemapDuringClone(other.id)) {}
     template <class U>
@@ -97,7 +97,9 @@ public:
         return Ref<U>(dynamic_cast<U*>(Get()));
     }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    // Same target identity: two Refs to different objects never match, even once both are
+    // gone. Comparing with nullptr asks whether the target is absent.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.id == b.id; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:

@@ -93,7 +93,7 @@ void EventSystem::SetSelectedObject(Object* object) {
         return;
     }
     selecting = true;
-    selected = object;
+    selected = Ref(object);
     Send<SelectHandler>(old, [](SelectHandler& h) { h.OnDeselect(); });
     Send<SelectHandler>(object, [](SelectHandler& h) { h.OnSelect(); });
     selecting = false;
@@ -136,8 +136,8 @@ void EventSystem::PointerDown(int pointerId, glm::vec2 screenPosition) {
     p.pressed = true;
     p.dragging = false;
     p.eligibleForClick = true;
-    p.press = press;
-    p.drag = drag;
+    p.press = Ref(press);
+    p.drag = Ref(drag);
 }
 
 void EventSystem::PointerMove(int pointerId, glm::vec2 screenPosition) {

@@ -28,7 +28,7 @@ constexpr int downloadAttempts = 3;
 }  // namespace
 
 void SpriteCacheManager::Awake() {
-    instance = this;
+    instance = engine::Ref(this);
 }
 
 void SpriteCacheManager::Intialize() {
@@ -39,7 +39,7 @@ void SpriteCacheManager::Intialize() {
     engine::Engine& engine = engine::Engine::Current();
     engine::Object& holder = engine.CreateObject("SpriteCacheManager");
     // Awake waits while a scene is being built, and the cache is needed at once.
-    instance = holder.AddComponent<SpriteCacheManager>();
+    instance = engine::Ref(holder.AddComponent<SpriteCacheManager>());
     engine.DontDestroyOnLoad(holder);
     cacheFolder = engine.dataPath() + "/MealCacheFolder/";
     engine::Files::CreateFolders(cacheFolder);

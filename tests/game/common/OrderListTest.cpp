@@ -102,8 +102,8 @@ protected:
         prototype = &MakeCell<Cell>(panel);
 
         grid = engine.CreateChild(canvas, "Grid").AddComponent<OrderList>();
-        grid->prototypeCell = prototype;
-        grid->contents = &panelRect;
+        grid->prototypeCell = engine::Ref(prototype);
+        grid->contents = engine::Ref(&panelRect);
     }
 
     template <class Cell>
@@ -121,15 +121,16 @@ protected:
         button->onClick.AddConfiguredListener(engine::Ref<OrderListCell>(typed),
                                               &OrderListCell::CellClicked);
 
-        typed->cellName = engine.CreateChild(cell, "Name").AddComponent<engine::Text>();
+        typed->cellName =
+            engine::Ref(engine.CreateChild(cell, "Name").AddComponent<engine::Text>());
         Object& badge = engine.CreateChild(cell, "PriceHolder");
-        typed->priceHolder = badge.AddComponent<engine::Image>();
-        typed->price = engine.CreateChild(badge, "Price").AddComponent<engine::Text>();
+        typed->priceHolder = engine::Ref(badge.AddComponent<engine::Image>());
+        typed->price = engine::Ref(engine.CreateChild(badge, "Price").AddComponent<engine::Text>());
         templatePicture = MakePicture(1);
         auto* picture = engine.CreateChild(cell, "Picture").AddComponent<engine::Image>();
         picture->picture = templatePicture;
         picture->raycastTarget = false;
-        typed->image = picture;
+        typed->image = engine::Ref(picture);
         return *typed;
     }
 
