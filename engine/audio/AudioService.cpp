@@ -308,13 +308,13 @@ public:
 };
 
 AudioService::AudioService(Engine& engine) : owner(engine), impl(std::make_unique<Impl>(engine)) {
-    inputHook = owner.AddFrameHook(FramePhase::Input, [this] { impl->AdvanceTime(); });
-    renderHook = owner.AddFrameHook(FramePhase::Render, [this] { impl->FollowObjects(); });
+    clockHook = owner.AddFrameHook(FrameSlot::AudioClock, [this] { impl->AdvanceTime(); });
+    followHook = owner.AddFrameHook(FrameSlot::AudioFollow, [this] { impl->FollowObjects(); });
 }
 
 AudioService::~AudioService() {
-    owner.RemoveFrameHook(inputHook);
-    owner.RemoveFrameHook(renderHook);
+    owner.RemoveFrameHook(clockHook);
+    owner.RemoveFrameHook(followHook);
 }
 
 void AudioService::SetOutput(AudioOutput output, std::string deviceName) {

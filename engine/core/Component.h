@@ -25,8 +25,10 @@ class Engine;
 //    override them are scheduled for them.
 //  - OnDestroy(): when the destruction takes effect (end of frame), for components that woke.
 //
-// Frame order: apply pending scene load -> Start pending components -> input -> Update ->
-// resume tasks waiting for the next frame or for time -> LateUpdate -> render -> resume
+// Frame order: apply pending scene load -> Start pending components -> the engine's hooks from
+// FrameSlot::Present to AudioClock (show the last frame, window events, input, network, audio
+// clock) -> Update -> resume tasks waiting for the next frame or for time -> LateUpdate -> the
+// hooks from FrameSlot::Render to AfterRender (draw, sounds follow, screenshots) -> resume
 // end-of-frame tasks -> destroy what was destroyed this frame.
 //
 // Tasks started with StartTask belong to the component: they stop when it is destroyed or its

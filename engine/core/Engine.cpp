@@ -372,26 +372,32 @@ void Engine::RunUpdates(bool late) {
     list.resize(kept);
 }
 
-void Engine::RunHooks(FramePhase phase) {
-    const std::size_t count = hooks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (hooks[i].phase == phase && hooks[i].id != 0) {
-            hooks[i].call();
+void Engine::RunHooks(FrameSlot first, FrameSlot last) {
+    for (auto slot = static_cast<std::size_t>(first); slot <= static_cast<std::size_t>(last);
+         ++slot) {
+        std::deque<FrameHook>& inSlot = hooks[slot];
+        const std::size_t count = inSlot.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (inSlot[i].id != 0) {
+                inSlot[i].call();
+            }
         }
+        std::erase_if(inSlot, [](const FrameHook& h) { return h.id == 0; });
     }
-    std::erase_if(hooks, [](const FrameHook& h) { return h.id == 0; });
 }
 
-std::uint64_t Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    hooks.push_back({++lastHookId, phase, std::move(hook)});
+std::uint64_t Engine::AddFrameHook(FrameSlot slot, std::function<void()> hook) {
+    hooks[static_cast<std::size_t>(slot)].push_back({++lastHookId, std::move(hook)});
     return lastHookId;
 }
 
 void Engine::RemoveFrameHook(std::uint64_t id) {
     // Only unmarked here: the hook may be the one running.
-    for (FrameHook& h : hooks) {
-        if (h.id == id) {
-            h.id = 0;
+    for (auto& inSlot : hooks) {
+        for (FrameHook& h : inSlot) {
+            if (h.id == id) {
+                h.id = 0;
+            }
         }
     }
 }
@@ -637,13 +643,13 @@ void Engine::Frame(float deltaSeconds) {
 
     ApplySceneLoad();
     RunPendingStarts();
-    RunHooks(FramePhase::Input);
+    RunHooks(FrameSlot::Present, FrameSlot::AudioClock);
     updating = true;
     RunUpdates(false);
     updating = false;
     tasks.ResumeFrameWaits(c.frameCount, c.time, c.unscaledTime);
     RunUpdates(true);
-    RunHooks(FramePhase::Render);
+    RunHooks(FrameSlot::Render, FrameSlot::AfterRender);
     tasks.ResumeEndOfFrame();
     ProcessDestroys();
     currentEngine = outer;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -31,7 +33,21 @@ struct EngineConfig {
     std::uint32_t seed = 0;
 };
 
-enum class FramePhase { Input, Render };
+// The declared places of the engine's services in the frame. Hooks run by slot, whatever the
+// order their services were made in; hooks of one slot run in the order they were added.
+// Present to AudioClock run after Start and before Update; Render to AfterRender run after
+// LateUpdate and before the end-of-frame tasks.
+enum class FrameSlot : std::uint8_t {
+    Present,       // shows the frame drawn last time, which stays readable until here
+    WindowEvents,  // the window's event pump
+    Input,         // this frame's input state and the UI's pointer events
+    Network,       // finished HTTP requests hand over their replies
+    AudioClock,    // the audio clock advances
+    Render,        // the frame is drawn
+    AudioFollow,   // sounds follow the placements just drawn
+    AfterRender,   // readers of the drawn frame, such as screenshots
+};
+inline constexpr std::size_t frameSlotCount = static_cast<std::size_t>(FrameSlot::AfterRender) + 1;
 
 // One running game: its objects, scenes, templates, clocks, tasks and settings store. Game code
 // reaches the running one through Engine::Current() and the static facades (Time, SceneManager).
@@ -84,7 +100,9 @@ public:
 
     // The frame loop.
     void Frame(float deltaSeconds);
-    std::uint64_t AddFrameHook(FramePhase phase, std::function<void()> hook);
+    // A hook added while its slot runs first runs the next time the slot comes round.
+    std::uint64_t AddFrameHook(FrameSlot slot, std::function<void()> hook);
+    // Safe from inside any hook, the removed one included.
     void RemoveFrameHook(std::uint64_t id);
     bool QuitRequested() const { return quitRequested; }
     void RequestQuit() { quitRequested = true; }
@@ -132,7 +150,6 @@ private:
     };
     struct FrameHook {
         std::uint64_t id;
-        FramePhase phase;
         std::function<void()> call;
     };
 
@@ -146,7 +163,7 @@ private:
     void QueueStart(Component& component);
     void RunPendingStarts();
     void RunUpdates(bool late);
-    void RunHooks(FramePhase phase);
+    void RunHooks(FrameSlot first, FrameSlot last);
     void ApplySceneLoad();
     void ProcessDestroys();
     void DestroyNow(Object& object);
@@ -180,7 +197,8 @@ private:
     std::vector<HandleId> lateUpdateList;
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<PendingDestroy> dueDestroys;
-    std::deque<FrameHook> hooks;  // a deque: a hook may add hooks while it runs
+    // By slot; deques, as a hook may add hooks while it runs.
+    std::array<std::deque<FrameHook>, frameSlotCount> hooks;
     std::uint64_t lastHookId = 0;
 
     int deferAwake = 0;  // > 0 while a scene is being built
