@@ -25,14 +25,23 @@ class Engine;
 //    override them are scheduled for them.
 //  - OnDestroy(): when the destruction takes effect (end of frame), for components that woke.
 //
+// Destroy requested (without a delay) for a component, or for its object or one above it, makes
+// the component destroy-pending at once: Refs to it read empty, it is left out of FindObject /
+// FindObjectOfType, raycasts and UI events, and it gets no more Start, Update or LateUpdate
+// (engine code that must still reach it until the end of the frame uses
+// detail::ResolveUntilDestroyed). A child moved out from under a pending object before the end
+// of the frame is no longer pending. A delayed Destroy changes nothing until its time comes; it
+// then takes effect at the end of that frame.
+//
 // Frame order: apply pending scene load -> Start pending components -> the engine's hooks from
 // FrameSlot::Present to AudioClock (show the last frame, window events, input, network, audio
 // clock) -> Update -> resume tasks waiting for the next frame or for time -> LateUpdate -> the
 // hooks from FrameSlot::Render to AfterRender (draw, sounds follow, screenshots) -> resume
 // end-of-frame tasks -> destroy what was destroyed this frame.
 //
-// Tasks started with StartTask belong to the component: they stop when it is destroyed or its
-// object is deactivated.
+// Tasks started with StartTask belong to the component: they stop when its destroy is
+// requested (a delayed one: when its time comes) or its object is deactivated, and do not come
+// back if it is moved out from under a doomed parent or activated again.
 //
 // Components must be copy-constructible: Instantiate copies them, and every Ref inside the copy
 // that pointed into the copied hierarchy is redirected to the copy.
@@ -45,17 +54,21 @@ public:
 
     bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);
-    // Enabled and on an object that is active in the hierarchy.
+    // Enabled and on an object that is active in the hierarchy (also while a destroy is
+    // pending: that ends with OnDisable when the destruction takes effect).
     bool isActiveAndEnabled() const;
+    // Destroy was requested for this component or its object (or one above it) and has not
+    // taken effect yet; the component then counts as absent (see the lifecycle above).
+    bool destroyRequested() const;
 
     // Runs `task` as owned by this component; its first step has already run inside the call
-    // that made it. A task handed to an inactive component is dropped.
+    // that made it. A task handed to an inactive or destroy-pending component is dropped.
     void StartTask(Task<> task);
     void StopAllTasks();
     std::size_t RunningTaskCount() const;
 
 protected:
-    Component() = default;
+    Component() : detail::Handled(Kind::Component) {}
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
 

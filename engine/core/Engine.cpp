@@ -226,13 +226,28 @@ void Engine::Destroy(Object* object, float delaySeconds) {
     if (object == nullptr) {
         return;
     }
-    object->destroyPending = true;
+    // A delayed one stays present until its time comes, and then goes in that frame's step.
+    if (delaySeconds <= 0.0f) {
+        object->MarkDestroyed();
+        // Its tasks and those below stop at the request, as a deactivation stops them.
+        std::vector<const Object*> subtree;
+        CollectSubtree(*object, subtree);
+        for (const Object* o : subtree) {
+            for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                o->GetComponentAt(i)->StopAllTasks();
+            }
+        }
+    }
     pendingDestroys.push_back({object->HandleOf(), true, clockState.time + delaySeconds});
 }
 
 void Engine::Destroy(Component* component, float delaySeconds) {
     if (component == nullptr) {
         return;
+    }
+    if (delaySeconds <= 0.0f) {
+        component->MarkDestroyed();
+        component->StopAllTasks();
     }
     pendingDestroys.push_back({component->HandleOf(), false, clockState.time + delaySeconds});
 }
@@ -248,16 +263,24 @@ void Engine::DontDestroyOnLoad(Object& object) {
 
 Object* Engine::FindObject(std::string_view name) const {
     Object* found = nullptr;
-    std::function<bool(Object&)> visit = [&](Object& o) {
-        if (!o.activeInHierarchy()) {
+    VisitPresent(false, [&](Object& o) {
+        found = o.name == name ? &o : nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void Engine::VisitPresent(bool includeInactive, const std::function<bool(Object&)>& visit) const {
+    std::function<bool(Object&)> walk = [&](Object& o) {
+        // Walked from the roots down, so the object's own flag stands for its parents' too.
+        if ((!includeInactive && !o.activeInHierarchy()) || o.destroyMarked()) {
             return false;
         }
-        if (o.name == name) {
-            found = &o;
+        if (visit(o)) {
             return true;
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) {
-            if (visit(*o.GetChild(i))) {
+            if (walk(*o.GetChild(i))) {
                 return true;
             }
         }
@@ -265,12 +288,11 @@ Object* Engine::FindObject(std::string_view name) const {
     };
     for (const auto* roots : {&sceneRoots, &persistentRoots}) {
         for (const auto& root : *roots) {
-            if (visit(*root)) {
-                return found;
+            if (walk(*root)) {
+                return;
             }
         }
     }
-    return nullptr;
 }
 
 std::size_t Engine::LiveObjectCount() const {
@@ -301,11 +323,11 @@ void Engine::ActivateComponent(Component& component) {
         component.Awake();
     }
     // Awake may have disabled it, deactivated the object or destroyed it.
-    if (ref && component.isEnabled && !component.enabledCalled &&
-        component.owner->activeInHierarchy()) {
+    if (detail::ResolveUntilDestroyed(ref) != nullptr && component.isEnabled &&
+        !component.enabledCalled && component.owner->activeInHierarchy()) {
         component.enabledCalled = true;
         component.OnEnable();
-        if (ref) {
+        if (detail::ResolveUntilDestroyed(ref) != nullptr) {
             QueueStart(component);
         }
     }
@@ -326,10 +348,16 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::RunPendingStarts() {
-    // Components made by a Start start in this same pass.
+    // Components made by a Start start in this same pass. One whose destroy is pending waits:
+    // it may still be moved out from under a doomed parent.
+    std::size_t waiting = 0;
     for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
         auto* c = static_cast<Component*>(detail::HandleTable::Resolve(pendingStarts[i]));
         if (c == nullptr) {
+            continue;
+        }
+        if (c->destroyRequested()) {
+            pendingStarts[waiting++] = pendingStarts[i];
             continue;
         }
         c->startQueued = false;
@@ -345,7 +373,7 @@ void Engine::RunPendingStarts() {
         }
         c->Start();
     }
-    pendingStarts.clear();
+    pendingStarts.resize(waiting);
 }
 
 void Engine::RunUpdates(bool late) {
@@ -358,7 +386,7 @@ void Engine::RunUpdates(bool late) {
         if (c == nullptr) {
             continue;
         }
-        if (c->isEnabled && c->owner->activeInHierarchy()) {
+        if (c->isEnabled && c->owner->activeInHierarchy() && !c->destroyRequested()) {
             if (late) {
                 c->LateUpdate();
             } else {
@@ -453,13 +481,14 @@ void Engine::ApplySceneLoad() {
 
 void Engine::WakeDeferred() {
     std::function<void(const Ref<Object>&)> wake = [&](const Ref<Object>& ref) {
-        Object* o = ref.Get();
+        Object* o = detail::ResolveUntilDestroyed(ref);
         if (o == nullptr || !o->activeInHierarchy()) {
             return;
         }
         for (const auto& c : ComponentRefs(*o)) {
-            if (c && ref) {
-                ActivateComponent(*c);
+            Component* live = detail::ResolveUntilDestroyed(c);
+            if (live != nullptr && detail::ResolveUntilDestroyed(ref) != nullptr) {
+                ActivateComponent(*live);
             }
         }
         for (const auto& child : ChildRefs(*o)) {
@@ -536,7 +565,7 @@ void Engine::TearDown(Component& component) {
     Ref<Component> ref(&component);
     DeactivateComponent(component);
     component.StopAllTasks();
-    if (ref && component.awoken) {
+    if (detail::ResolveUntilDestroyed(ref) != nullptr && component.awoken) {
         component.awoken = false;
         component.OnDestroy();
     }
@@ -544,6 +573,7 @@ void Engine::TearDown(Component& component) {
 
 void Engine::DestroyNow(Object& object) {
     Ref<Object> ref(&object);
+    object.MarkDestroyed();
     // OnDisable / OnDestroy in hierarchy order, walking a snapshot.
     std::vector<const Object*> subtree;
     CollectSubtree(object, subtree);
@@ -553,16 +583,16 @@ void Engine::DestroyNow(Object& object) {
         objects.emplace_back(const_cast<Object*>(o));
     }
     for (const auto& o : objects) {
-        if (Object* live = o.Get()) {
+        if (Object* live = detail::ResolveUntilDestroyed(o)) {
             live->isActiveInHierarchy = false;
             for (const auto& c : ComponentRefs(*live)) {
-                if (c) {
-                    TearDown(*c);
+                if (Component* component = detail::ResolveUntilDestroyed(c)) {
+                    TearDown(*component);
                 }
             }
         }
     }
-    if (!ref) {
+    if (detail::ResolveUntilDestroyed(ref) == nullptr) {
         return;
     }
     std::vector<const Object*> doomed;
@@ -579,8 +609,9 @@ void Engine::DestroyNow(Object& object) {
 
 void Engine::DestroyNow(Component& component) {
     Ref<Component> ref(&component);
+    component.MarkDestroyed();
     TearDown(component);
-    if (!ref) {
+    if (detail::ResolveUntilDestroyed(ref) == nullptr) {
         return;
     }
     Object& owner = *component.owner;

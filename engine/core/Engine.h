@@ -76,8 +76,10 @@ public:
     void Destroy(Object* object, float delaySeconds = 0.0f);
     void Destroy(Component* component, float delaySeconds = 0.0f);
     void DontDestroyOnLoad(Object& object);
-    // The first active object of that exact name, scene roots first, depth-first.
+    // The first active object of that exact name, scene roots first, depth-first. Objects whose
+    // destroy is pending are not found, nor is anything under them.
     Object* FindObject(std::string_view name) const;
+    // The first component of type T in that order, skipping pending destroys likewise.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     std::vector<Object*> Roots(ObjectHome home) const;
@@ -154,6 +156,9 @@ private:
     };
 
     std::vector<std::unique_ptr<Object>>& RootList(ObjectHome home);
+    // Depth-first from the scene roots, then the persistent ones, until `visit` says stop;
+    // objects whose destroy is pending are skipped with everything under them.
+    void VisitPresent(bool includeInactive, const std::function<bool(Object&)>& visit) const;
     std::unique_ptr<Object> NewObject(std::string name, HandleId id);
     void AddRoot(std::unique_ptr<Object> object, ObjectHome home);
     std::unique_ptr<Object> Detach(Object& object);
@@ -223,14 +228,15 @@ S& Engine::Service() {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (const auto* roots : {&sceneRoots, &persistentRoots}) {
-        for (const auto& root : *roots) {
-            if (T* found = root->template GetComponentInChildren<T>(includeInactive)) {
-                return found;
-            }
+    T* found = nullptr;
+    VisitPresent(includeInactive, [&](Object& o) {
+        for (std::size_t i = 0; i < o.componentCount() && found == nullptr; ++i) {
+            auto* typed = dynamic_cast<T*>(o.GetComponentAt(i));
+            found = typed != nullptr && !typed->destroyRequested() ? typed : nullptr;
         }
-    }
-    return nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 // Scene changes for game code; they act on the running Engine.

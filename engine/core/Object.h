@@ -38,7 +38,10 @@ public:
 
     Ref<Object> ref() const { return Ref<Object>(const_cast<Object*>(this)); }
     bool isTemplate() const { return Root().home == ObjectHome::Template; }
-    bool destroyRequested() const { return destroyPending; }
+    // Destroy was requested for this object or one above it and has not taken effect yet. It
+    // then counts as absent: Refs to it read empty and it gets no Start, Update or LateUpdate.
+    // A child moved out from under such an object before then is no longer doomed.
+    bool destroyRequested() const;
 
     // Hierarchy. A raw Object* from here is borrowed for the current call only.
     Object* parent() const { return parentObject; }
@@ -90,7 +93,6 @@ private:
     int layerNumber = 0;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = false;
-    bool destroyPending = false;
     ObjectHome home = ObjectHome::Scene;  // meaningful on roots only
 };
 

@@ -178,11 +178,13 @@ void UnitTouchController::StepMouse() {
 void UnitTouchController::PointerHold::SelectButton(ClickableButton* button) {
     Release();
     buttonSelected = engine::Ref(button);
-    if (button == nullptr) {
+    // Read back through the Ref: a button whose destroy is pending counts as none.
+    ClickableButton* pressed = buttonSelected.Get();
+    if (pressed == nullptr) {
         return;
     }
-    button->SetMouseSource(shared_from_this());
-    button->Clicked();
+    pressed->SetMouseSource(shared_from_this());
+    pressed->Clicked();
 }
 
 void UnitTouchController::PointerHold::Release() {

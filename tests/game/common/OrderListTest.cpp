@@ -331,9 +331,10 @@ TEST_F(OrderListTest, RefillingReplacesTheOldCells) {
 
     ASSERT_EQ(grid->cells.size(), 2u);
     for (const auto& cell : old) {
-        ASSERT_TRUE(cell);
-        EXPECT_TRUE(cell->object().destroyRequested());
+        EXPECT_FALSE(cell) << "absent from the destroy request on";
     }
+    // Still there until the end of the frame: the template, three old cells and two new.
+    EXPECT_EQ(prototype->object().parent()->childCount(), 6u);
     Step();
     for (const auto& cell : old) {
         EXPECT_FALSE(cell);
