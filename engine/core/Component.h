@@ -25,6 +25,15 @@ class Engine;
 //    override them are scheduled for them.
 //  - OnDestroy(): when the destruction takes effect (end of frame), for components that woke.
 //
+// When an object's destruction takes effect, its whole subtree first goes inactive (OnDisable
+// for what was enabled, parent first, as a deactivation runs), then every object in it gets
+// OnDestroy on its components that woke, parent first. Callbacks may change the hierarchy on
+// the way: a child moved out before its own OnDestroy (say from its parent's OnDisable or
+// OnDestroy) is not destroyed; it had OnDisable with the rest and gets OnEnable back once its
+// new place is active, as after any deactivation. An object moved or created inside the dying
+// subtree goes with it: OnDisable as it lands there inactive, then OnDestroy. The top of the
+// subtree, and each object once its OnDestroy has begun, can no longer be moved or activated.
+//
 // Destroy requested (without a delay) for a component, or for its object or one above it, makes
 // the component destroy-pending at once: Refs to it read empty, it is left out of FindObject /
 // FindObjectOfType, raycasts and UI events, and it gets no more Start, Update or LateUpdate

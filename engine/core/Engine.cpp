@@ -51,6 +51,15 @@ void CollectSubtree(const Object& object, std::vector<const Object*>& out) {
     }
 }
 
+bool IsInside(const Object& object, const Object& ancestor) {
+    for (const Object* o = &object; o != nullptr; o = o->parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig cfg)
@@ -572,21 +581,42 @@ void Engine::TearDown(Component& component) {
 }
 
 void Engine::DestroyNow(Object& object) {
+    // The order is written down in Component.h. Callbacks may rearrange the hierarchy, so each
+    // pass walks Refs and checks that an object is still inside before calling it.
     Ref<Object> ref(&object);
     object.MarkDestroyed();
-    // OnDisable / OnDestroy in hierarchy order, walking a snapshot.
-    std::vector<const Object*> subtree;
-    CollectSubtree(object, subtree);
-    std::vector<Ref<Object>> objects;
-    objects.reserve(subtree.size());
-    for (const Object* o : subtree) {
-        objects.emplace_back(const_cast<Object*>(o));
-    }
-    for (const auto& o : objects) {
-        if (Object* live = detail::ResolveUntilDestroyed(o)) {
-            live->isActiveInHierarchy = false;
-            for (const auto& c : ComponentRefs(*live)) {
-                if (Component* component = detail::ResolveUntilDestroyed(c)) {
+    object.dying = true;
+    object.RefreshActiveInHierarchy();  // OnDisable for the subtree, parent first
+
+    // OnDestroy, parent first; again for whatever a callback put inside meanwhile.
+    for (int round = 0; detail::ResolveUntilDestroyed(ref) != nullptr; ++round) {
+        std::vector<const Object*> subtree;
+        CollectSubtree(object, subtree);
+        std::vector<Ref<Object>> awaiting;
+        for (const Object* o : subtree) {
+            if (!o->destroyCalled) {
+                awaiting.emplace_back(const_cast<Object*>(o));
+            }
+        }
+        if (awaiting.empty()) {
+            break;
+        }
+        if (round == 64) {
+            Log::Error("destroying \"" + object.name +
+                       "\": OnDestroy keeps putting objects inside it; the last ones go "
+                       "without their OnDestroy");
+            break;
+        }
+        for (const auto& waiting : awaiting) {
+            Object* o = detail::ResolveUntilDestroyed(waiting);
+            if (o == nullptr || o->destroyCalled || !IsInside(*o, object)) {
+                continue;  // already done, or moved out before its turn: it lives on
+            }
+            o->dying = true;
+            o->destroyCalled = true;
+            for (const auto& c : ComponentRefs(*o)) {
+                Component* component = detail::ResolveUntilDestroyed(c);
+                if (component != nullptr && component->owner == o) {
                     TearDown(*component);
                 }
             }

@@ -60,7 +60,7 @@ void Object::SetActive(bool value) {
 void Object::RefreshActiveInHierarchy() {
     const bool parentActive =
         parentObject ? parentObject->isActiveInHierarchy : home != ObjectHome::Template;
-    const bool now = isActiveSelf && parentActive;
+    const bool now = isActiveSelf && parentActive && !dying;
     if (now == isActiveInHierarchy) {
         return;
     }
@@ -103,6 +103,12 @@ void Object::RefreshActiveInHierarchy() {
 
 void Object::SetParent(Object* newParent, bool worldPositionStays) {
     if (newParent == parentObject) {
+        return;
+    }
+    if (dying) {
+        Log::Error("cannot move \"" + name +
+                   "\": its destruction has begun; a child can still be moved out of a dying "
+                   "parent until its own OnDestroy");
         return;
     }
     for (const Object* o = newParent; o != nullptr; o = o->parentObject) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "support/EngineFixture.h"
 
@@ -47,6 +49,56 @@ private:
     std::shared_ptr<Journal> journal;
     std::string tag;
 };
+
+// Whether `tag`'s entries in the journal make one sound lifecycle: Awake first and once;
+// OnEnable and OnDisable taking turns from OnEnable; Start once, while enabled, and Update /
+// LateUpdate only after it while enabled; OnDestroy once, after the last OnDisable, and nothing
+// after it. With `ended`, a Recorder that woke must have had its OnDestroy; without, it must not.
+inline ::testing::AssertionResult OneLifecycle(const Journal& journal, const std::string& tag,
+                                               bool ended) {
+    bool awoken = false;
+    bool enabled = false;
+    bool started = false;
+    bool destroyed = false;
+    std::string steps;
+    for (const std::string& entry : journal) {
+        if (!entry.starts_with(tag + ":")) {
+            continue;
+        }
+        const std::string step = entry.substr(tag.size() + 1);
+        steps += " " + step;
+        bool sound = !destroyed;
+        if (step == "Awake") {
+            sound = sound && !awoken;
+            awoken = true;
+        } else if (step == "OnEnable") {
+            sound = sound && awoken && !enabled;
+            enabled = true;
+        } else if (step == "OnDisable") {
+            sound = sound && enabled;
+            enabled = false;
+        } else if (step == "Start") {
+            sound = sound && enabled && !started;
+            started = true;
+        } else if (step == "Update" || step == "LateUpdate") {
+            sound = sound && enabled && started;
+        } else if (step == "OnDestroy") {
+            sound = sound && awoken && !enabled;
+            destroyed = true;
+        }
+        if (!sound) {
+            return ::testing::AssertionFailure()
+                   << tag << ": " << step << " out of turn in" << steps;
+        }
+    }
+    if (ended && awoken && !destroyed) {
+        return ::testing::AssertionFailure() << tag << " woke but had no OnDestroy:" << steps;
+    }
+    if (!ended && destroyed) {
+        return ::testing::AssertionFailure() << tag << " was destroyed:" << steps;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // An Engine whose objects get Recorders writing into one journal.
 class RecorderTest : public testsupport::EngineTest {
