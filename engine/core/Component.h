@@ -35,10 +35,11 @@ class Engine;
 // subtree, and each object once its OnDestroy has begun, can no longer be moved or activated.
 //
 // Destroy requested (without a delay) for a component, or for its object or one above it, makes
-// the component destroy-pending at once: Refs to it read empty, it is left out of FindObject /
-// FindObjectOfType, raycasts and UI events, and it gets no more Start, Update or LateUpdate
-// (engine code that must still reach it until the end of the frame uses
-// detail::ResolveUntilDestroyed). A child moved out from under a pending object before the end
+// the component destroy-pending at once: Refs to it read empty, so it is not drawn or heard;
+// FindObject / FindObjectOfType, physics queries and UI hit tests pass it by; it hears no UI
+// events and gets no more Start, Update or LateUpdate. GetComponent still finds it (ask
+// destroyRequested()), and engine code that must reach it until the end of the frame uses
+// detail::ResolveUntilDestroyed. A child moved out from under a pending object before the end
 // of the frame is no longer pending. A delayed Destroy changes nothing until its time comes; it
 // then takes effect at the end of that frame.
 //

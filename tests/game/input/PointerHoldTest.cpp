@@ -158,21 +158,21 @@ TEST_F(HoldTest, APressPassesThroughAnObjectWhoseDestroyIsPending) {
     Button("Behind", gui, aAt, 10.0f);
     for (const bool mouse : {false, true}) {
         SCOPED_TRACE(mouse ? "mouse" : "finger");
+        // What a press in the next frame calls, its release left out.
+        auto press = [&] {
+            mouse ? MouseDown(aAt) : Down(0, aAt);
+            Step();
+            const CallLog pressed = Take();
+            mouse ? MouseUp(aAt) : Up(0, aAt);
+            Step();
+            Take();
+            return pressed;
+        };
         RecordingButton& front = Button("Front", gui, aAt, 5.0f);
-        mouse ? MouseDown(aAt) : Down(0, aAt);
-        Step();
-        EXPECT_EQ(Take(), (CallLog{"Front:SetMouseSource", "Front:Clicked"}));
-        mouse ? MouseUp(aAt) : Up(0, aAt);
-        Step();
-        Take();
+        EXPECT_EQ(press(), (CallLog{"Front:SetMouseSource", "Front:Clicked"}));
         // Pressed in the frame its destroy was requested in.
         engine.Destroy(&front.object());
-        mouse ? MouseDown(aAt) : Down(0, aAt);
-        Step();
-        EXPECT_EQ(Take(), (CallLog{"Behind:SetMouseSource", "Behind:Clicked"}));
-        mouse ? MouseUp(aAt) : Up(0, aAt);
-        Step();
-        Take();
+        EXPECT_EQ(press(), (CallLog{"Behind:SetMouseSource", "Behind:Clicked"}));
     }
 }
 
