@@ -27,7 +27,7 @@ std::string FileName(const std::string& name) {
 SceneScreenshots::SceneScreenshots(engine::Engine& engine, engine::Renderer& renderer,
                                    std::string folder)
     : engine(engine), renderer(renderer), folder(std::move(folder)) {
-    hook = engine.AddFrameHook(engine::FramePhase::Render, [this] { AfterRender(); });
+    hook = engine.AddFrameHook(engine::FrameSlot::AfterRender, [this] { AfterRender(); });
 }
 
 SceneScreenshots::~SceneScreenshots() {

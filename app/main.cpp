@@ -87,7 +87,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // After the window: its events reach the input service in the frame they come.
     engine::InputService& input = engine.Service<engine::InputService>();
     if (!options.inputScript.empty()) {
         input.PlayScript(std::move(script.script));

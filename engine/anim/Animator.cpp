@@ -266,7 +266,7 @@ RootMotionReceiver* Animator::Receiver() {
     if (count != seenComponentCount || last != seenLastComponent) {
         seenComponentCount = count;
         seenLastComponent = last;
-        receiver = o.GetComponent<RootMotionReceiver>();
+        receiver = Ref(o.GetComponent<RootMotionReceiver>());
     }
     RootMotionReceiver* r = receiver.Get();
     return r != nullptr && r->enabled() ? r : nullptr;

@@ -224,7 +224,10 @@ public:
     // One-shots that have stopped, and voices whose source is gone.
     void DropEndedVoices() {
         std::erase_if(voices, [&](Voice& v) {
-            const bool gone = (v.oneShot && v.state == State::Stopped) || !v.source;
+            // A source whose destroy is pending keeps its voice until the destruction (its
+            // OnDisable stops it), in case it is moved out from under a doomed parent.
+            const bool gone = (v.oneShot && v.state == State::Stopped) ||
+                              detail::ResolveUntilDestroyed(v.source) == nullptr;
             if (gone) {
                 Destroy(v);
             }
@@ -244,7 +247,9 @@ public:
 
     // Where the listener is now; `seconds` since it was last placed (0: no velocity).
     void PlaceListener(float seconds) {
-        std::erase_if(listeners, [](const Ref<AudioListener>& l) { return !l; });
+        std::erase_if(listeners, [](const Ref<AudioListener>& l) {
+            return detail::ResolveUntilDestroyed(l) == nullptr;
+        });
         const AudioListener* heard = listeners.empty() ? nullptr : listeners.back().Get();
         const HandleId heardId = heard != nullptr ? heard->HandleOf() : HandleId{};
         detail::ListenerPlacement placement;
@@ -308,13 +313,13 @@ public:
 };
 
 AudioService::AudioService(Engine& engine) : owner(engine), impl(std::make_unique<Impl>(engine)) {
-    inputHook = owner.AddFrameHook(FramePhase::Input, [this] { impl->AdvanceTime(); });
-    renderHook = owner.AddFrameHook(FramePhase::Render, [this] { impl->FollowObjects(); });
+    clockHook = owner.AddFrameHook(FrameSlot::AudioClock, [this] { impl->AdvanceTime(); });
+    followHook = owner.AddFrameHook(FrameSlot::AudioFollow, [this] { impl->FollowObjects(); });
 }
 
 AudioService::~AudioService() {
-    owner.RemoveFrameHook(inputHook);
-    owner.RemoveFrameHook(renderHook);
+    owner.RemoveFrameHook(clockHook);
+    owner.RemoveFrameHook(followHook);
 }
 
 void AudioService::SetOutput(AudioOutput output, std::string deviceName) {

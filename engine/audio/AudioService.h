@@ -24,11 +24,11 @@ enum class AudioOutput {
 // and replaced by Silent, and so is a Loopback that OpenAL lacks, so the game never depends on
 // hearing.
 //
-// Timing: a voice starts when Play is called; in the frame's input step the silent output moves
-// each playing voice on by pitch x unscaled frame time (paused voices and pitch 0 stand still),
-// and a voice that reaches its clip's end stops unless it loops. Devices keep their own time,
-// and the loopback device's time moves only as RenderSamples mixes. Source positions and the
-// listener follow their objects in the frame's render step.
+// Timing: a voice starts when Play is called; in the frame's AudioClock slot the silent output
+// moves each playing voice on by pitch x unscaled frame time (paused voices and pitch 0 stand
+// still), and a voice that reaches its clip's end stops unless it loops. Devices keep their own
+// time, and the loopback device's time moves only as RenderSamples mixes. Source positions and the
+// listener follow their objects in the AudioFollow slot, after the frame is drawn.
 class AudioService : public EngineService {
 public:
     static constexpr int kLoopbackFrequency = 48000;
@@ -63,8 +63,8 @@ private:
     void ListenerEnabled(AudioListener& listener, bool enabled);
 
     Engine& owner;
-    std::uint64_t inputHook = 0;
-    std::uint64_t renderHook = 0;
+    std::uint64_t clockHook = 0;
+    std::uint64_t followHook = 0;
     std::unique_ptr<Impl> impl;
 };
 

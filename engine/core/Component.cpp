@@ -39,11 +39,16 @@ bool Component::isActiveAndEnabled() const {
     return isEnabled && owner != nullptr && owner->activeInHierarchy();
 }
 
+bool Component::destroyRequested() const {
+    return detail::HandleTable::MarkedCount() > 0 &&
+           (destroyMarked() || (owner != nullptr && owner->destroyRequested()));
+}
+
 void Component::StartTask(Task<> task) {
     if (task.IsDone()) {
         return;
     }
-    if (owner == nullptr || !owner->activeInHierarchy()) {
+    if (owner == nullptr || !owner->activeInHierarchy() || destroyRequested()) {
         return;  // the task is suspended, not running, so it can go at once
     }
     std::erase_if(tasks, [](const Task<>& t) { return t.IsDone(); });

@@ -52,6 +52,15 @@ void CollectSubtree(const Object& object, std::vector<const Object*>& out) {
     }
 }
 
+bool IsInside(const Object& object, const Object& ancestor) {
+    for (const Object* o = &object; o != nullptr; o = o->parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig cfg)
@@ -227,13 +236,28 @@ void Engine::Destroy(Object* object, float delaySeconds) {
     if (object == nullptr) {
         return;
     }
-    object->destroyPending = true;
+    // A delayed one stays present until its time comes, and then goes in that frame's step.
+    if (delaySeconds <= 0.0f) {
+        object->MarkDestroyed();
+        // Its tasks and those below stop at the request, as a deactivation stops them.
+        std::vector<const Object*> subtree;
+        CollectSubtree(*object, subtree);
+        for (const Object* o : subtree) {
+            for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                o->GetComponentAt(i)->StopAllTasks();
+            }
+        }
+    }
     pendingDestroys.push_back({object->HandleOf(), true, clockState.time + delaySeconds});
 }
 
 void Engine::Destroy(Component* component, float delaySeconds) {
     if (component == nullptr) {
         return;
+    }
+    if (delaySeconds <= 0.0f) {
+        component->MarkDestroyed();
+        component->StopAllTasks();
     }
     pendingDestroys.push_back({component->HandleOf(), false, clockState.time + delaySeconds});
 }
@@ -249,16 +273,24 @@ void Engine::DontDestroyOnLoad(Object& object) {
 
 Object* Engine::FindObject(std::string_view name) const {
     Object* found = nullptr;
-    std::function<bool(Object&)> visit = [&](Object& o) {
-        if (!o.activeInHierarchy()) {
+    VisitPresent(false, [&](Object& o) {
+        found = o.name == name ? &o : nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void Engine::VisitPresent(bool includeInactive, const std::function<bool(Object&)>& visit) const {
+    std::function<bool(Object&)> walk = [&](Object& o) {
+        // Walked from the roots down, so the object's own flag stands for its parents' too.
+        if ((!includeInactive && !o.activeInHierarchy()) || o.destroyMarked()) {
             return false;
         }
-        if (o.name == name) {
-            found = &o;
+        if (visit(o)) {
             return true;
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) {
-            if (visit(*o.GetChild(i))) {
+            if (walk(*o.GetChild(i))) {
                 return true;
             }
         }
@@ -266,12 +298,11 @@ Object* Engine::FindObject(std::string_view name) const {
     };
     for (const auto* roots : {&sceneRoots, &persistentRoots}) {
         for (const auto& root : *roots) {
-            if (visit(*root)) {
-                return found;
+            if (walk(*root)) {
+                return;
             }
         }
     }
-    return nullptr;
 }
 
 std::size_t Engine::LiveObjectCount() const {
@@ -302,11 +333,11 @@ void Engine::ActivateComponent(Component& component) {
         component.Awake();
     }
     // Awake may have disabled it, deactivated the object or destroyed it.
-    if (ref && component.isEnabled && !component.enabledCalled &&
-        component.owner->activeInHierarchy()) {
+    if (detail::ResolveUntilDestroyed(ref) != nullptr && component.isEnabled &&
+        !component.enabledCalled && component.owner->activeInHierarchy()) {
         component.enabledCalled = true;
         component.OnEnable();
-        if (ref) {
+        if (detail::ResolveUntilDestroyed(ref) != nullptr) {
             QueueStart(component);
         }
     }
@@ -327,10 +358,16 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::RunPendingStarts() {
-    // Components made by a Start start in this same pass.
+    // Components made by a Start start in this same pass. One whose destroy is pending waits:
+    // it may still be moved out from under a doomed parent.
+    std::size_t waiting = 0;
     for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
         auto* c = static_cast<Component*>(detail::HandleTable::Resolve(pendingStarts[i]));
         if (c == nullptr) {
+            continue;
+        }
+        if (c->destroyRequested()) {
+            pendingStarts[waiting++] = pendingStarts[i];
             continue;
         }
         c->startQueued = false;
@@ -346,7 +383,7 @@ void Engine::RunPendingStarts() {
         }
         c->Start();
     }
-    pendingStarts.clear();
+    pendingStarts.resize(waiting);
 }
 
 void Engine::RunUpdates(bool late) {
@@ -359,7 +396,7 @@ void Engine::RunUpdates(bool late) {
         if (c == nullptr) {
             continue;
         }
-        if (c->isEnabled && c->owner->activeInHierarchy()) {
+        if (c->isEnabled && c->owner->activeInHierarchy() && !c->destroyRequested()) {
             if (late) {
                 c->LateUpdate();
             } else {
@@ -373,26 +410,32 @@ void Engine::RunUpdates(bool late) {
     list.resize(kept);
 }
 
-void Engine::RunHooks(FramePhase phase) {
-    const std::size_t count = hooks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (hooks[i].phase == phase && hooks[i].id != 0) {
-            hooks[i].call();
+void Engine::RunHooks(FrameSlot first, FrameSlot last) {
+    for (auto slot = static_cast<std::size_t>(first); slot <= static_cast<std::size_t>(last);
+         ++slot) {
+        std::deque<FrameHook>& inSlot = hooks[slot];
+        const std::size_t count = inSlot.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (inSlot[i].id != 0) {
+                inSlot[i].call();
+            }
         }
+        std::erase_if(inSlot, [](const FrameHook& h) { return h.id == 0; });
     }
-    std::erase_if(hooks, [](const FrameHook& h) { return h.id == 0; });
 }
 
-std::uint64_t Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    hooks.push_back({++lastHookId, phase, std::move(hook)});
+std::uint64_t Engine::AddFrameHook(FrameSlot slot, std::function<void()> hook) {
+    hooks[static_cast<std::size_t>(slot)].push_back({++lastHookId, std::move(hook)});
     return lastHookId;
 }
 
 void Engine::RemoveFrameHook(std::uint64_t id) {
     // Only unmarked here: the hook may be the one running.
-    for (FrameHook& h : hooks) {
-        if (h.id == id) {
-            h.id = 0;
+    for (auto& inSlot : hooks) {
+        for (FrameHook& h : inSlot) {
+            if (h.id == id) {
+                h.id = 0;
+            }
         }
     }
 }
@@ -470,13 +513,14 @@ void Engine::ApplySceneLoad() {
 
 void Engine::WakeDeferred() {
     std::function<void(const Ref<Object>&)> wake = [&](const Ref<Object>& ref) {
-        Object* o = ref.Get();
+        Object* o = detail::ResolveUntilDestroyed(ref);
         if (o == nullptr || !o->activeInHierarchy()) {
             return;
         }
         for (const auto& c : ComponentRefs(*o)) {
-            if (c && ref) {
-                ActivateComponent(*c);
+            Component* live = detail::ResolveUntilDestroyed(c);
+            if (live != nullptr && detail::ResolveUntilDestroyed(ref) != nullptr) {
+                ActivateComponent(*live);
             }
         }
         for (const auto& child : ChildRefs(*o)) {
@@ -564,33 +608,55 @@ void Engine::TearDown(Component& component) {
     Ref<Component> ref(&component);
     DeactivateComponent(component);
     component.StopAllTasks();
-    if (ref && component.awoken) {
+    if (detail::ResolveUntilDestroyed(ref) != nullptr && component.awoken) {
         component.awoken = false;
         component.OnDestroy();
     }
 }
 
 void Engine::DestroyNow(Object& object) {
+    // The order is written down in Component.h. Callbacks may rearrange the hierarchy, so each
+    // pass walks Refs and checks that an object is still inside before calling it.
     Ref<Object> ref(&object);
-    // OnDisable / OnDestroy in hierarchy order, walking a snapshot.
-    std::vector<const Object*> subtree;
-    CollectSubtree(object, subtree);
-    std::vector<Ref<Object>> objects;
-    objects.reserve(subtree.size());
-    for (const Object* o : subtree) {
-        objects.emplace_back(const_cast<Object*>(o));
-    }
-    for (const auto& o : objects) {
-        if (Object* live = o.Get()) {
-            live->isActiveInHierarchy = false;
-            for (const auto& c : ComponentRefs(*live)) {
-                if (c) {
-                    TearDown(*c);
+    object.MarkDestroyed();
+    object.dying = true;
+    object.RefreshActiveInHierarchy();  // OnDisable for the subtree, parent first
+
+    // OnDestroy, parent first; again for whatever a callback put inside meanwhile.
+    for (int round = 0; detail::ResolveUntilDestroyed(ref) != nullptr; ++round) {
+        std::vector<const Object*> subtree;
+        CollectSubtree(object, subtree);
+        std::vector<Ref<Object>> awaiting;
+        for (const Object* o : subtree) {
+            if (!o->destroyCalled) {
+                awaiting.emplace_back(const_cast<Object*>(o));
+            }
+        }
+        if (awaiting.empty()) {
+            break;
+        }
+        if (round == 64) {
+            Log::Error("destroying \"" + object.name +
+                       "\": OnDestroy keeps putting objects inside it; the last ones go "
+                       "without their OnDestroy");
+            break;
+        }
+        for (const auto& waiting : awaiting) {
+            Object* o = detail::ResolveUntilDestroyed(waiting);
+            if (o == nullptr || o->destroyCalled || !IsInside(*o, object)) {
+                continue;  // already done, or moved out before its turn: it lives on
+            }
+            o->dying = true;
+            o->destroyCalled = true;
+            for (const auto& c : ComponentRefs(*o)) {
+                Component* component = detail::ResolveUntilDestroyed(c);
+                if (component != nullptr && component->owner == o) {
+                    TearDown(*component);
                 }
             }
         }
     }
-    if (!ref) {
+    if (detail::ResolveUntilDestroyed(ref) == nullptr) {
         return;
     }
     std::vector<const Object*> doomed;
@@ -607,8 +673,9 @@ void Engine::DestroyNow(Object& object) {
 
 void Engine::DestroyNow(Component& component) {
     Ref<Component> ref(&component);
+    component.MarkDestroyed();
     TearDown(component);
-    if (!ref) {
+    if (detail::ResolveUntilDestroyed(ref) == nullptr) {
         return;
     }
     Object& owner = *component.owner;
@@ -671,13 +738,13 @@ void Engine::Frame(float deltaSeconds) {
 
     ApplySceneLoad();
     RunPendingStarts();
-    RunHooks(FramePhase::Input);
+    RunHooks(FrameSlot::Present, FrameSlot::AudioClock);
     updating = true;
     RunUpdates(false);
     updating = false;
     tasks.ResumeFrameWaits(c.frameCount, c.time, c.unscaledTime);
     RunUpdates(true);
-    RunHooks(FramePhase::Render);
+    RunHooks(FrameSlot::Render, FrameSlot::AfterRender);
     tasks.ResumeEndOfFrame();
     ProcessDestroys();
     currentEngine = outer;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -31,7 +33,21 @@ struct EngineConfig {
     std::uint32_t seed = 0;
 };
 
-enum class FramePhase { Input, Render };
+// The declared places of the engine's services in the frame. Hooks run by slot, whatever the
+// order their services were made in; hooks of one slot run in the order they were added.
+// Present to AudioClock run after Start and before Update; Render to AfterRender run after
+// LateUpdate and before the end-of-frame tasks.
+enum class FrameSlot : std::uint8_t {
+    Present,       // shows the frame drawn last time, which stays readable until here
+    WindowEvents,  // the window's event pump
+    Input,         // this frame's input state and the UI's pointer events
+    Network,       // finished HTTP requests hand over their replies
+    AudioClock,    // the audio clock advances
+    Render,        // the frame is drawn
+    AudioFollow,   // sounds follow the placements just drawn
+    AfterRender,   // readers of the drawn frame, such as screenshots
+};
+inline constexpr std::size_t frameSlotCount = static_cast<std::size_t>(FrameSlot::AfterRender) + 1;
 
 // One running game: its objects, scenes, templates, clocks, tasks and settings store. Game code
 // reaches the running one through Engine::Current() and the static facades (Time, SceneManager).
@@ -60,8 +76,10 @@ public:
     void Destroy(Object* object, float delaySeconds = 0.0f);
     void Destroy(Component* component, float delaySeconds = 0.0f);
     void DontDestroyOnLoad(Object& object);
-    // The first active object of that exact name, scene roots first, depth-first.
+    // The first active object of that exact name, scene roots first, depth-first. Objects whose
+    // destroy is pending are not found, nor is anything under them.
     Object* FindObject(std::string_view name) const;
+    // The first component of type T in that order, skipping pending destroys likewise.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     std::vector<Object*> Roots(ObjectHome home) const;
@@ -92,7 +110,9 @@ public:
 
     // The frame loop.
     void Frame(float deltaSeconds);
-    std::uint64_t AddFrameHook(FramePhase phase, std::function<void()> hook);
+    // A hook added while its slot runs first runs the next time the slot comes round.
+    std::uint64_t AddFrameHook(FrameSlot slot, std::function<void()> hook);
+    // Safe from inside any hook, the removed one included.
     void RemoveFrameHook(std::uint64_t id);
     bool QuitRequested() const { return quitRequested; }
     void RequestQuit() { quitRequested = true; }
@@ -140,11 +160,13 @@ private:
     };
     struct FrameHook {
         std::uint64_t id;
-        FramePhase phase;
         std::function<void()> call;
     };
 
     std::vector<std::unique_ptr<Object>>& RootList(ObjectHome home);
+    // Depth-first from the scene roots, then the persistent ones, until `visit` says stop;
+    // objects whose destroy is pending are skipped with everything under them.
+    void VisitPresent(bool includeInactive, const std::function<bool(Object&)>& visit) const;
     std::unique_ptr<Object> NewObject(std::string name, HandleId id);
     void AddRoot(std::unique_ptr<Object> object, ObjectHome home);
     std::unique_ptr<Object> Detach(Object& object);
@@ -154,7 +176,7 @@ private:
     void QueueStart(Component& component);
     void RunPendingStarts();
     void RunUpdates(bool late);
-    void RunHooks(FramePhase phase);
+    void RunHooks(FrameSlot first, FrameSlot last);
     void ApplySceneLoad();
     void ProcessDestroys();
     void DestroyNow(Object& object);
@@ -190,7 +212,8 @@ private:
     std::vector<HandleId> lateUpdateList;
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<PendingDestroy> dueDestroys;
-    std::deque<FrameHook> hooks;  // a deque: a hook may add hooks while it runs
+    // By slot; deques, as a hook may add hooks while it runs.
+    std::array<std::deque<FrameHook>, frameSlotCount> hooks;
     std::uint64_t lastHookId = 0;
 
     int deferAwake = 0;  // > 0 while a scene is being built
@@ -215,14 +238,15 @@ S& Engine::Service() {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (const auto* roots : {&sceneRoots, &persistentRoots}) {
-        for (const auto& root : *roots) {
-            if (T* found = root->template GetComponentInChildren<T>(includeInactive)) {
-                return found;
-            }
+    T* found = nullptr;
+    VisitPresent(includeInactive, [&](Object& o) {
+        for (std::size_t i = 0; i < o.componentCount() && found == nullptr; ++i) {
+            auto* typed = dynamic_cast<T*>(o.GetComponentAt(i));
+            found = typed != nullptr && !typed->destroyRequested() ? typed : nullptr;
         }
-    }
-    return nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 // Scene changes for game code; they act on the running Engine.

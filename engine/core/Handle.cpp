@@ -34,12 +34,22 @@ void HandleTable::Install(HandleId id, Handled* target) {
     target->handleId = id;
 }
 
+void Handled::MarkDestroyed() {
+    if (!marked) {
+        marked = true;
+        ++HandleTable::markedCount;
+    }
+}
+
 void HandleTable::Release(HandleId id) {
     auto& table = slots();
     if (id.IsEmpty() || id.slot >= table.size() || table[id.slot].generation != id.generation) {
         return;
     }
     Slot& s = table[id.slot];
+    if (s.target != nullptr && s.target->marked) {
+        --markedCount;
+    }
     s.target = nullptr;
     // Skip generation 0 on wrap-around: it means "empty".
     s.generation = s.generation == UINT32_MAX ? 1 : s.generation + 1;

@@ -8,7 +8,7 @@
 namespace engine {
 
 Object::Object(Engine& owner, std::string objectName)
-    : name(std::move(objectName)), engine(&owner) {}
+    : detail::Handled(Kind::Object), name(std::move(objectName)), engine(&owner) {}
 
 Object::~Object() = default;
 
@@ -19,6 +19,18 @@ void Object::SetLayer(int layer) {
         return;
     }
     layerNumber = layer;
+}
+
+bool Object::destroyRequested() const {
+    if (detail::HandleTable::MarkedCount() == 0) {
+        return false;
+    }
+    for (const Object* o = this; o != nullptr; o = o->parentObject) {
+        if (o->destroyMarked()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const Object& Object::Root() const {
@@ -48,7 +60,7 @@ void Object::SetActive(bool value) {
 void Object::RefreshActiveInHierarchy() {
     const bool parentActive =
         parentObject ? parentObject->isActiveInHierarchy : home != ObjectHome::Template;
-    const bool now = isActiveSelf && parentActive;
+    const bool now = isActiveSelf && parentActive && !dying;
     if (now == isActiveInHierarchy) {
         return;
     }
@@ -60,8 +72,10 @@ void Object::RefreshActiveInHierarchy() {
     for (const auto& c : components) {
         comps.emplace_back(c.get());
     }
-    for (const auto& c : comps) {
-        if (!c || !self || c->owner != this || isActiveInHierarchy != now) {
+    for (const auto& ref : comps) {
+        Component* c = detail::ResolveUntilDestroyed(ref);
+        if (c == nullptr || detail::ResolveUntilDestroyed(self) == nullptr || c->owner != this ||
+            isActiveInHierarchy != now) {
             continue;
         }
         if (now) {
@@ -71,7 +85,7 @@ void Object::RefreshActiveInHierarchy() {
             c->StopAllTasks();
         }
     }
-    if (!self) {
+    if (detail::ResolveUntilDestroyed(self) == nullptr) {
         return;
     }
     std::vector<Ref<Object>> kids;
@@ -79,8 +93,9 @@ void Object::RefreshActiveInHierarchy() {
     for (const auto& child : children) {
         kids.emplace_back(child.get());
     }
-    for (const auto& child : kids) {
-        if (child && child->parentObject == this) {
+    for (const auto& ref : kids) {
+        Object* child = detail::ResolveUntilDestroyed(ref);
+        if (child != nullptr && child->parentObject == this) {
             child->RefreshActiveInHierarchy();
         }
     }
@@ -88,6 +103,12 @@ void Object::RefreshActiveInHierarchy() {
 
 void Object::SetParent(Object* newParent, bool worldPositionStays) {
     if (newParent == parentObject) {
+        return;
+    }
+    if (dying) {
+        Log::Error("cannot move \"" + name +
+                   "\": its destruction has begun; a child can still be moved out of a dying "
+                   "parent until its own OnDestroy");
         return;
     }
     for (const Object* o = newParent; o != nullptr; o = o->parentObject) {
@@ -164,5 +185,15 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
         engine->ActivateComponent(c);
     }
 }
+
+namespace detail {
+
+bool DestroyRequested(const Handled& target) {
+    return target.kind == Handled::Kind::Object
+               ? static_cast<const Object&>(target).destroyRequested()
+               : static_cast<const Component&>(target).destroyRequested();
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -38,7 +38,10 @@ public:
 
     Ref<Object> ref() const { return Ref<Object>(const_cast<Object*>(this)); }
     bool isTemplate() const { return Root().home == ObjectHome::Template; }
-    bool destroyRequested() const { return destroyPending; }
+    // Destroy was requested for this object or one above it and has not taken effect yet. It
+    // then counts as absent: Refs to it read empty and it gets no Start, Update or LateUpdate.
+    // A child moved out from under such an object before then is no longer doomed.
+    bool destroyRequested() const;
 
     // Hierarchy. A raw Object* from here is borrowed for the current call only.
     Object* parent() const { return parentObject; }
@@ -48,7 +51,8 @@ public:
     Object& Root();
     // Keeps the world placement unless told otherwise. A null parent makes it a root of the
     // active scene (or of the home it had as a root). Refused (and logged) when it would make a
-    // cycle or move an object between the template store and running objects.
+    // cycle, move an object between the template store and running objects, or move an object
+    // whose destruction has begun (see Component.h).
     void SetParent(Object* newParent, bool worldPositionStays = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -90,7 +94,10 @@ private:
     int layerNumber = 0;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = false;
-    bool destroyPending = false;
+    // Set by the Engine as a destruction gets under way: a dying object stays inactive with
+    // everything below it and cannot be moved; destroyCalled once its OnDestroy pass began.
+    bool dying = false;
+    bool destroyCalled = false;
     ObjectHome home = ObjectHome::Scene;  // meaningful on roots only
 };
 

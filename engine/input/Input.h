@@ -24,7 +24,7 @@ struct Touch {
 enum class Key { Escape, Space, Back };
 
 // The running Engine's pointer, touch and key input as of the current frame. It is updated once
-// per frame in the Input phase, before Update, so every reader in a frame sees the same state.
+// per frame in the Input slot, before Update, so every reader in a frame sees the same state.
 //
 // Touches: a finger that went down and up between two frames is still reported, Began in one
 // frame and Ended in the next; an Ended or Canceled touch is gone the frame after. Touches

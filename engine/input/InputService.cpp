@@ -10,8 +10,7 @@ namespace engine {
 InputService::InputService(Engine& engine)
     : engine(engine), platformEvents(engine.Service<detail::SdlEvents>()) {
     detail::SwitchOffPointerEmulation();
-    AddStepHook();
-    frameEndHook = engine.AddFrameHook(FramePhase::Render, [this] { steppedThisFrame = false; });
+    stepHook = engine.AddFrameHook(FrameSlot::Input, [this] { Step(); });
     platformListener =
         platformEvents.AddEventListener([this](const SDL_Event& event) { OnPlatformEvent(event); });
 }
@@ -19,7 +18,6 @@ InputService::InputService(Engine& engine)
 InputService::~InputService() {
     platformEvents.RemoveEventListener(platformListener);
     engine.RemoveFrameHook(stepHook);
-    engine.RemoveFrameHook(frameEndHook);
 }
 
 InputService& InputService::Current() {
@@ -34,17 +32,7 @@ void InputService::PlayScript(InputScript script) {
     player.emplace(std::move(script));
 }
 
-void InputService::AddStepHook() {
-    stepHook = engine.AddFrameHook(FramePhase::Input, [this] { Step(); });
-}
-
 void InputService::OnPlatformEvent(const SDL_Event& event) {
-    if (steppedThisFrame) {
-        // The pump runs after our step: this event waits a frame, the following ones will not.
-        engine.RemoveFrameHook(stepHook);
-        AddStepHook();
-        steppedThisFrame = false;
-    }
     const glm::vec2 screen(static_cast<float>(Screen::width()),
                            static_cast<float>(Screen::height()));
     if (auto translated = translator.Translate(event, detail::EventWindowSize(event), screen)) {
@@ -53,7 +41,6 @@ void InputService::OnPlatformEvent(const SDL_Event& event) {
 }
 
 void InputService::Step() {
-    steppedThisFrame = true;
     if (player) {
         player->QueueDue(engine.clock().unscaledTime, frame);
     }

@@ -18,12 +18,10 @@ class SdlEvents;
 }  // namespace detail
 
 // The input of the running Engine, behind engine::Input. Events come from the window (through
-// detail::SdlEvents), from an input script, or from Queue; in each frame's Input phase the
-// service applies them (InputState), then hands the frame to the UI's EventSystem and starts or
-// stops the platform's text entry as an InputField gains or loses the focus.
-//
-// Its Input-phase step must follow the window's event pump; when the service was made before
-// the window, it moves its step behind the pump the first time it sees that.
+// detail::SdlEvents), from an input script, or from Queue; in each frame's Input slot, right
+// after the window's event pump, the service applies them (InputState), then hands the frame to
+// the UI's EventSystem and starts or stops the platform's text entry as an InputField gains or
+// loses the focus.
 class InputService : public EngineService {
 public:
     explicit InputService(Engine& engine);
@@ -35,7 +33,7 @@ public:
     static InputService& Current();
 
     const InputState& state() const { return frame; }
-    // Applied in the next Input phase, after what came before it.
+    // Applied in the next Input slot, after what came before it.
     void Queue(InputEvent event);
     // Replaces any script playing; its times count from the start of the run.
     void PlayScript(InputScript script);
@@ -43,7 +41,6 @@ public:
 private:
     void OnPlatformEvent(const SDL_Event& event);
     void Step();
-    void AddStepHook();
 
     Engine& engine;
     detail::SdlEvents& platformEvents;
@@ -51,9 +48,7 @@ private:
     detail::SdlInputTranslator translator;
     std::optional<InputScriptPlayer> player;
     std::uint64_t stepHook = 0;
-    std::uint64_t frameEndHook = 0;
     std::uint64_t platformListener = 0;
-    bool steppedThisFrame = false;
 };
 
 }  // namespace engine

@@ -157,7 +157,7 @@ private:
 };
 
 HttpService::HttpService(Engine& engine) : owner(engine), impl(std::make_unique<Impl>()) {
-    frameHook = owner.AddFrameHook(FramePhase::Input, [this] { impl->Pump(); });
+    frameHook = owner.AddFrameHook(FrameSlot::Network, [this] { impl->Pump(); });
 }
 
 HttpService::~HttpService() {

@@ -22,7 +22,7 @@ struct HttpLimits {
 };
 
 // The HTTP client of one Engine, on libcurl's multi interface. Transfers advance once per
-// frame in the input step without ever blocking the frame loop. Every request shares one
+// frame in the Network slot without ever blocking the frame loop. Every request shares one
 // cookie store that lives as long as the service. Game code uses the Http facade (Http.h).
 class HttpService : public EngineService {
 public:

@@ -231,7 +231,9 @@ void PhysicsWorld::Reshape(Collider& collider) {
 
 void PhysicsWorld::Leave(Collider& collider) {
     if (ColliderBody* moved = impl->Remove(collider.bodyIndex)) {
-        if (Collider* other = moved->collider().Get()) {
+        // During a teardown the moved body's collider may be pending too; it still needs its
+        // new index.
+        if (Collider* other = detail::ResolveUntilDestroyed(moved->collider())) {
             other->bodyIndex = collider.bodyIndex;
         }
     }

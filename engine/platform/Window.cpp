@@ -194,11 +194,11 @@ Window::Window(Engine& engine, SDL_Window* window, void* context, bool offscreen
     : engine(engine), window(window), context(context), isOffscreen(offscreen), gles(gles) {
     const glm::ivec2 size = drawableSize();
     Screen::SetResolution(size.x, size.y);
-    inputHook = engine.AddFrameHook(FramePhase::Input, [this] { PumpEvents(); });
+    pumpHook = engine.AddFrameHook(FrameSlot::WindowEvents, [this] { PumpEvents(); });
 }
 
 Window::~Window() {
-    engine.RemoveFrameHook(inputHook);
+    engine.RemoveFrameHook(pumpHook);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     SDL_DestroyWindow(window);
     // The video system stays up; the next window must not get this one's events.

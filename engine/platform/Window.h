@@ -23,7 +23,7 @@ struct WindowOptions {
 };
 
 // An SDL window with a current OpenGL context: 3.3 core on desktops, ES 3.0 where only that
-// exists. Pumps the platform events once per frame in the Input phase, hands each to the
+// exists. Pumps the platform events once per frame in the WindowEvents slot, hands each to the
 // listeners of detail::SdlEvents, keeps engine::Screen at the drawable size and asks the Engine
 // to quit when the window is closed. One window per process.
 class Window {
@@ -55,7 +55,7 @@ private:
     void* context;  // SDL_GLContext
     bool isOffscreen;
     bool gles;
-    std::uint64_t inputHook = 0;
+    std::uint64_t pumpHook = 0;
 };
 
 }  // namespace engine

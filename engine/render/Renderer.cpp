@@ -33,9 +33,9 @@ Renderer::Renderer(Engine& engine)
     : engine(engine),
       backend(std::make_unique<detail::NullBackend>()),
       state(std::make_unique<State>()) {
-    renderHook = engine.AddFrameHook(FramePhase::Render, [this] { RenderFrame(); });
-    // Before the window's events of the next frame: the frame stays readable until then.
-    presentHook = engine.AddFrameHook(FramePhase::Input, [this] {
+    renderHook = engine.AddFrameHook(FrameSlot::Render, [this] { RenderFrame(); });
+    // At the start of the next frame: the frame stays readable (Screenshot) until then.
+    presentHook = engine.AddFrameHook(FrameSlot::Present, [this] {
         if (framePending) {
             framePending = false;
             backend->Present();

@@ -47,7 +47,7 @@ struct RenderStatsSummary {
     float renderMilliseconds = 0.0f;
 };
 
-// Draws every frame, in the Render phase: the world as Camera::main() sees it (opaque meshes,
+// Draws every frame, in the Render slot: the world as Camera::main() sees it (opaque meshes,
 // then sprites from back to front), then the draw lists submitted during the frame, in the
 // order they came. Consecutive draw items with the same texture and clip, on the same target,
 // share one draw call.
@@ -71,9 +71,8 @@ public:
 
     // Lists are drawn in the frame they were submitted in when they come before the renderer
     // draws: from Update or LateUpdate, or from a submitter. Submitters run just before each
-    // frame is drawn, in the order they were added (the Render phase's hooks run in the order
-    // they were added, so a hook cannot count on coming first); overlay submitters run after
-    // all the others, so what they submit is drawn over the scene's canvases.
+    // frame is drawn, in the order they were added; overlay submitters run after all the
+    // others, so what they submit is drawn over the scene's canvases.
     enum class SubmitLayer { Scene, Overlay };
     std::uint64_t AddSubmitter(std::function<void()> submit,
                                SubmitLayer layer = SubmitLayer::Scene);

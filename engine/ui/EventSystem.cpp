@@ -11,13 +11,18 @@
 namespace engine {
 namespace {
 
-// The nearest object from `from` upwards with an enabled component implementing H.
+// A component that hears UI events: enabled, active, and not being destroyed.
+bool Hears(const Component& c) {
+    return c.isActiveAndEnabled() && !c.destroyRequested();
+}
+
+// The nearest object from `from` upwards with a hearing component implementing H.
 template <class H>
 Object* FindHandler(Object* from) {
     for (Object* o = from; o != nullptr; o = o->parent()) {
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
             Component* c = o->GetComponentAt(i);
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c) != nullptr) {
+            if (Hears(*c) && dynamic_cast<H*>(c) != nullptr) {
                 return o;
             }
         }
@@ -25,8 +30,8 @@ Object* FindHandler(Object* from) {
     return nullptr;
 }
 
-// Calls `call` on every enabled component of `target` implementing H. The count is read again
-// after each call: a handler may add components.
+// Calls `call` on every hearing component of `target` implementing H. The count is read again
+// after each call: a handler may add components, or destroy some, which then hear no more.
 template <class H, class Call>
 void Send(Object* target, Call&& call) {
     if (target == nullptr) {
@@ -34,7 +39,7 @@ void Send(Object* target, Call&& call) {
     }
     for (std::size_t i = 0; i < target->componentCount(); ++i) {
         Component* c = target->GetComponentAt(i);
-        if (!c->isActiveAndEnabled()) {
+        if (!Hears(*c)) {
             continue;
         }
         if (auto* handler = dynamic_cast<H*>(c)) {
@@ -93,7 +98,7 @@ void EventSystem::SetSelectedObject(Object* object) {
         return;
     }
     selecting = true;
-    selected = object;
+    selected = Ref(object);
     Send<SelectHandler>(old, [](SelectHandler& h) { h.OnDeselect(); });
     Send<SelectHandler>(object, [](SelectHandler& h) { h.OnSelect(); });
     selecting = false;
@@ -136,8 +141,8 @@ void EventSystem::PointerDown(int pointerId, glm::vec2 screenPosition) {
     p.pressed = true;
     p.dragging = false;
     p.eligibleForClick = true;
-    p.press = press;
-    p.drag = drag;
+    p.press = Ref(press);
+    p.drag = Ref(drag);
 }
 
 void EventSystem::PointerMove(int pointerId, glm::vec2 screenPosition) {

@@ -32,7 +32,7 @@ void AudioManager::Intialize() {
         return;
     }
     // Set here as well as in Awake: inside a scene build Awake runs only when the build ends.
-    instance = made->GetComponent<AudioManager>();
+    instance = engine::Ref(made->GetComponent<AudioManager>());
     if (!instance) {
         engine::Log::Error("the template \"" + std::string(GameResources::audioManagerPath) +
                            "\" has no AudioManager on its root; the game runs silent");
@@ -51,12 +51,12 @@ void AudioManager::SetMuted(bool value) {
 }
 
 void AudioManager::Awake() {
-    instance = this;
+    instance = engine::Ref(this);
     SetMuted(false);
     engine::Engine& engine = engine::Engine::Current();
     engine.DontDestroyOnLoad(object());
     engine::Object& listenerObject = engine.CreateChild(object(), listenerName);
-    listner = listenerObject.AddComponent<engine::AudioListener>();
+    listner = engine::Ref(listenerObject.AddComponent<engine::AudioListener>());
     object().transform.SetPosition(glm::vec3(0.0f));
     sfxAudio.Intialize();
     endScreenAudio.Intialize();

@@ -33,7 +33,7 @@ AudioPool::AudioPool(int maxSources, float volume, std::string name) {
     Object& holder = manager != nullptr ? engine.CreateChild(*manager, std::move(name))
                                         : engine.CreateObject(std::move(name));
     holder.transform.SetLocalPosition(glm::vec3(0.0f));
-    parent = &holder;
+    parent = engine::Ref(&holder);
 
     if (maxSources < 1) {
         engine::Log::Error("an audio pool needs at least one source, not " +

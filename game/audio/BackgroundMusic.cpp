@@ -28,7 +28,7 @@ void BackgroundMusic::Intialize() {
     audioPool->SetRange(baseRange);
     audioPool->SetPositional(false);
     audioPool->pausable = false;
-    audioSource = audioPool->GetNext();
+    audioSource = engine::Ref(audioPool->GetNext());
     if (engine::AudioSource* source = audioSource.Get()) {
         source->SetLoop(true);
     }

@@ -6,7 +6,7 @@
 #include "game/audio/AudioManager.h"
 
 void MuteButton::Awake() {
-    image = object().GetComponent<engine::Image>();
+    image = engine::Ref(object().GetComponent<engine::Image>());
     if (!image) {
         engine::Log::Error("mute button \"" + object().name +
                            "\" has no Image on its object; it cannot show the mute state");

@@ -4,7 +4,7 @@
 #include "engine/util/Log.h"
 
 void AnimatorHelper::Awake() {
-    animator = object().GetComponent<engine::Animator>();
+    animator = engine::Ref(object().GetComponent<engine::Animator>());
 }
 
 void AnimatorHelper::SetBoolToTrue(std::string name) {

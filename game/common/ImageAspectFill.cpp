@@ -18,7 +18,7 @@ constexpr int framesBeforeUpdate = 3;
 }  // namespace
 
 void ImageAspectFill::Awake() {
-    image = object().GetComponent<engine::Image>();
+    image = engine::Ref(object().GetComponent<engine::Image>());
 }
 
 void ImageAspectFill::Start() {

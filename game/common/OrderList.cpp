@@ -66,7 +66,7 @@ bool OrderList::CreateCells(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         engine::Object& copy = engine::Engine::Current().Instantiate(source, source.parent());
         copy.SetActive(true);
-        cells[i] = copy.GetComponent<OrderListCell>();
+        cells[i] = engine::Ref(copy.GetComponent<OrderListCell>());
         engine::RectTransform::Of(copy).SetAnchoredPosition(
             AnchoredPositionForCellAtIndex(static_cast<int>(i)));
     }

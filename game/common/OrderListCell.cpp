@@ -19,13 +19,13 @@ OrderListCell::Content::Content(std::string cellName, std::string price,
       onClick(std::move(onClick)) {}
 
 void OrderListCell::Awake() {
-    rectTransform = &engine::RectTransform::Of(object());
-    scaleOverTime = object().GetComponent<ScaleOverTime>();
-    button = object().GetComponent<engine::Button>();
+    rectTransform = engine::Ref(&engine::RectTransform::Of(object()));
+    scaleOverTime = engine::Ref(object().GetComponent<ScaleOverTime>());
+    button = engine::Ref(object().GetComponent<engine::Button>());
 }
 
 void OrderListCell::SetContent(Content& content) {
-    content.belongingCell = this;
+    content.belongingCell = engine::Ref(this);
     currentContent = content;
     if (engine::Text* label = cellName.Get()) {
         label->text = content.cellName;

@@ -6,7 +6,7 @@
 #include "game/common/GameMath.h"
 
 void RootMotionManager::Awake() {
-    animator = object().GetComponent<engine::Animator>();
+    animator = engine::Ref(object().GetComponent<engine::Animator>());
     if (!animator) {
         engine::Log::Error("RootMotionManager on \"" + object().name +
                            "\" has no animator on its object; nothing eases it back");

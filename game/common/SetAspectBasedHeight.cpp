@@ -8,7 +8,7 @@
 #include "engine/util/Log.h"
 
 void SetAspectBasedHeight::Awake() {
-    rectTransform = object().GetComponent<engine::RectTransform>();
+    rectTransform = engine::Ref(object().GetComponent<engine::RectTransform>());
 }
 
 void SetAspectBasedHeight::Update() {

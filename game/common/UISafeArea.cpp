@@ -14,8 +14,8 @@ UISafeArea::Anchors UISafeArea::AnchorsFor(const engine::Rect& safeArea,
 }
 
 void UISafeArea::Awake() {
-    rectTransform = object().GetComponent<engine::RectTransform>();
-    canvas = rectTransform ? rectTransform->canvas() : nullptr;
+    rectTransform = engine::Ref(object().GetComponent<engine::RectTransform>());
+    canvas = engine::Ref(rectTransform ? rectTransform->canvas() : nullptr);
 }
 
 void UISafeArea::Update() {

@@ -11,7 +11,8 @@ class Collider;
 
 // Base of every clickable world object. UnitTouchController presses it when a pointer ray hits
 // its object's collider and releases it when the pointer lets go: every press is followed by
-// exactly one Released or UnSelected, unless the object is destroyed first.
+// exactly one Released or UnSelected, unless Destroy is requested for it first: from the request
+// on it counts as gone and hears neither.
 class ClickableButton : public engine::Component {
 public:
     ClickableButton() = default;

@@ -31,7 +31,7 @@ bool UIGraphicRaycastCatcher::MouseNotTouchingUI() {
 }
 
 void UIGraphicRaycastCatcher::Awake() {
-    instance = this;
+    instance = engine::Ref(this);
     pointerIdToNumberOfHits.fill(0);
     mouseNumberOfUIHits = 0;
 }
@@ -44,7 +44,7 @@ void UIGraphicRaycastCatcher::OnEnable() {
                            "pointer counts as off the UI; put the catcher on the canvas object");
         return;
     }
-    hookedCanvas = canvas;
+    hookedCanvas = engine::Ref(canvas);
     // The hook holds a Ref, not `this`: the canvas may outlive the catcher.
     const engine::Ref<UIGraphicRaycastCatcher> self(this);
     hook = canvas->AddRaycastHook([self](const engine::CanvasRaycast& raycast) {

@@ -95,7 +95,7 @@ void UnitTouchController::RemoveFinger(const engine::Touch& touch) {
 
 void UnitTouchController::AddFingerClick(const engine::Touch& touch) {
     auto record = std::make_shared<FingerTouch>();
-    record->belongingTouchControls = this;
+    record->belongingTouchControls = engine::Ref(this);
     record->touch = touch;
     record->currentTouch = touch;
     record->downWorldRay = TouchToRay(touch);
@@ -121,7 +121,7 @@ void UnitTouchController::RemoveAllFingers() {
 void UnitTouchController::Start() {
     // The input layer already keeps touches from also showing up as the mouse.
     mouseClick = std::make_shared<MouseClick>();
-    mouseClick->belongingTouchControls = this;
+    mouseClick->belongingTouchControls = engine::Ref(this);
 }
 
 void UnitTouchController::Update() {
@@ -177,12 +177,14 @@ void UnitTouchController::StepMouse() {
 
 void UnitTouchController::PointerHold::SelectButton(ClickableButton* button) {
     Release();
-    buttonSelected = button;
-    if (button == nullptr) {
+    buttonSelected = engine::Ref(button);
+    // Read back through the Ref: a button whose destroy is pending counts as none.
+    ClickableButton* pressed = buttonSelected.Get();
+    if (pressed == nullptr) {
         return;
     }
-    button->SetMouseSource(shared_from_this());
-    button->Clicked();
+    pressed->SetMouseSource(shared_from_this());
+    pressed->Clicked();
 }
 
 void UnitTouchController::PointerHold::Release() {

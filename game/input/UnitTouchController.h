@@ -76,7 +76,8 @@ public:
     // Releases the current hold, then presses `button` (none: holds nothing).
     void SelectButton(ClickableButton* button);
     // Ends the hold: Released when the release ray still hits the held object's own collider,
-    // UnSelected otherwise. Nothing is called when nothing is held or the object is destroyed.
+    // UnSelected otherwise. Nothing is called when nothing is held or the object's destroy was
+    // requested.
     void Release();
     void ReCast() override;
 

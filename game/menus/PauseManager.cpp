@@ -23,7 +23,7 @@ void PauseManager::Initialize() {
     engine::Engine& engine = engine::Engine::Current();
     engine::Object& holder = engine.CreateObject(objectName);
     // Set here as well as in Awake: inside a scene build Awake runs only when the build ends.
-    instance = holder.AddComponent<PauseManager>();
+    instance = engine::Ref(holder.AddComponent<PauseManager>());
     engine.DontDestroyOnLoad(holder);
     onPause = engine::Event<>();
     onUnPause = engine::Event<>();
@@ -55,5 +55,5 @@ void PauseManager::SetPaused(bool value) {
 }
 
 void PauseManager::Awake() {
-    instance = this;
+    instance = engine::Ref(this);
 }

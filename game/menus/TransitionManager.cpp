@@ -43,7 +43,7 @@ void TransitionManager::StartTransition(std::function<void()> action) {
 }
 
 void TransitionManager::Awake() {
-    transitionScale = object().GetComponentInChildren<ScaleOverTime>(true);
+    transitionScale = engine::Ref(object().GetComponentInChildren<ScaleOverTime>(true));
     if (!transitionScale) {
         engine::Log::Error("transition overlay \"" + object().name +
                            "\" has no ScaleOverTime on it or below it; the transition cannot "

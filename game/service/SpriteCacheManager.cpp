@@ -39,7 +39,7 @@ bool AdoptEarlierFile(const std::string& spriteName, const std::string& path) {
 }  // namespace
 
 void SpriteCacheManager::Awake() {
-    instance = this;
+    instance = engine::Ref(this);
 }
 
 void SpriteCacheManager::Intialize() {
@@ -50,7 +50,7 @@ void SpriteCacheManager::Intialize() {
     engine::Engine& engine = engine::Engine::Current();
     engine::Object& holder = engine.CreateObject("SpriteCacheManager");
     // Awake waits while a scene is being built, and the cache is needed at once.
-    instance = holder.AddComponent<SpriteCacheManager>();
+    instance = engine::Ref(holder.AddComponent<SpriteCacheManager>());
     engine.DontDestroyOnLoad(holder);
     cacheFolder = engine.dataPath() + "/MealCacheFolder/";
     engine::Files::CreateFolders(cacheFolder);

@@ -14,8 +14,9 @@
 
 namespace engine::detail {
 
-// Which colliders a query may meet: those on a layer of the mask, except a ray's start
-// collider (the one its origin lies in) and a sweep's starting overlaps.
+// Which colliders a query may meet: those on a layer of the mask that are present (no destroy
+// pending), except a ray's start collider (the one its origin lies in) and a sweep's starting
+// overlaps.
 struct QueryFilter {
     std::uint32_t layerMask = 0;
     std::optional<btVector3> skipContaining;
@@ -23,7 +24,7 @@ struct QueryFilter {
 
     bool Accepts(const btCollisionObject& object) const {
         const int layer = ColliderBody::LayerOf(object);
-        if (layer < 0 || ((layerMask >> layer) & 1u) == 0) {
+        if (layer < 0 || ((layerMask >> layer) & 1u) == 0 || !ColliderBody::Of(object).collider()) {
             return false;
         }
         if (skipContaining && ColliderBody::Of(object).Contains(*skipContaining)) {

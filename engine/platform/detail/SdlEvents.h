@@ -11,8 +11,8 @@ union SDL_Event;
 namespace engine::detail {
 
 // The raw platform events of the open window, for engine modules that translate them (input).
-// Game code never sees SDL. Listeners are called in the order they were added, during the Input
-// phase; one may add or remove listeners while it runs (changes apply from the next event).
+// Game code never sees SDL. Listeners are called in the order they were added, during the
+// WindowEvents slot; one may add or remove listeners while it runs (changes apply from the next event).
 class SdlEvents : public EngineService {
 public:
     using Listener = std::function<void(const SDL_Event&)>;

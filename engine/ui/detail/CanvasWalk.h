@@ -62,8 +62,9 @@ void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
     const Rect rect = rectTransform->rect();
     const glm::mat4 canvasFromLocal =
         isRoot ? placement : placement * object.transform.localMatrix();
+    // A graphic whose destroy is pending is neither drawn nor hit, as if already gone.
     if (Graphic* graphic = object.GetComponent<Graphic>();
-        graphic != nullptr && graphic->isActiveAndEnabled()) {
+        graphic != nullptr && graphic->isActiveAndEnabled() && !graphic->destroyRequested()) {
         visit(CanvasNode{*graphic, rect, canvasFromLocal, clip ? &*clip : nullptr});
     }
     std::optional<Rect> childClip = clip;
@@ -82,8 +83,8 @@ void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
     }
 }
 
-// Visits the enabled graphics of active objects below `canvas`'s object (its own included) in
-// draw order. Allocates nothing.
+// Visits the enabled, present graphics of active objects below `canvas`'s object (its own
+// included) in draw order. Allocates nothing.
 template <class Visit>
 void WalkCanvas(Canvas& canvas, const glm::mat4& canvasFromRoot, Visit&& visit) {
     Object& root = canvas.object();

@@ -314,9 +314,11 @@ TEST_F(AnimatorTest, TheReceiverIsLookedUpAgainWhenComponentsChange) {
     Step(1, 0.25f);
     EXPECT_NEAR(z(), 0.5f, 1e-5f) << "a disabled receiver takes nothing";
     recorder->SetEnabled(true);
+    Step(1, 0.25f);
+    EXPECT_NEAR(z(), 0.5f, 1e-5f) << "enabled again, it takes the step";
     engine.Destroy(recorder);
     Step(2, 0.25f);
-    EXPECT_NEAR(z(), 0.75f, 1e-5f) << "the receiver's last step, then the animator's own";
+    EXPECT_NEAR(z(), 1.0f, 1e-5f) << "a receiver whose destroy is pending takes nothing";
 }
 
 TEST_F(AnimatorTest, ADestroyedPartIsSkipped) {

@@ -38,8 +38,8 @@ TEST_F(InstantiateTest, RefsIntoTheCopiedHierarchyFollowTheCopyAndOthersStay) {
     child.SetLayer(9);
     auto* a = root.AddComponent<Partner>();
     auto* b = child.AddComponent<Partner>();
-    a->peer = b;  // a refers forward to a component copied after it
-    b->peer = a;
+    a->peer = engine::Ref(b);  // a refers forward to a component copied after it
+    b->peer = engine::Ref(a);
     a->target = child.ref();
     b->target = outside.ref();
     a->list = {root.ref(), outside.ref(), child.ref()};

@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "LifecycleRecorder.h"
 #include "engine/core/Engine.h"
-#include "support/EngineFixture.h"
 
 using engine::Component;
 using engine::Object;
@@ -16,50 +16,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// Writes "<tag>:<step>" for each lifecycle step into a shared journal.
-class Recorder : public Component {
-public:
-    explicit Recorder(std::shared_ptr<std::vector<std::string>> journal, std::string tag)
-        : journal(std::move(journal)), tag(std::move(tag)) {}
-
-    std::function<void(Recorder&)> onUpdate;
-    std::function<void(Recorder&)> onStart;
-    int updates = 0;
-
-protected:
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override {
-        Note("Start");
-        if (onStart) {
-            onStart(*this);
-        }
-    }
-    void Update() override {
-        ++updates;
-        Note("Update");
-        if (onUpdate) {
-            onUpdate(*this);
-        }
-    }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-
-private:
-    void Note(const char* step) { journal->push_back(tag + ":" + step); }
-    std::shared_ptr<std::vector<std::string>> journal;
-    std::string tag;
-};
-
-class LifecycleTest : public testsupport::EngineTest {
-protected:
-    Recorder* Add(Object& o, const std::string& tag) {
-        return o.AddComponent<Recorder>(journal, tag);
-    }
-    std::shared_ptr<std::vector<std::string>> journal =
-        std::make_shared<std::vector<std::string>>();
-};
+using LifecycleTest = lifecycletest::RecorderTest;
+using lifecycletest::Recorder;
 
 TEST_F(LifecycleTest, StepsRunInFrameOrder) {
     Object& a = engine.CreateObject("a");
@@ -73,8 +31,8 @@ TEST_F(LifecycleTest, StepsRunInFrameOrder) {
     a.SetActive(true);
     engine.Destroy(&a);
     Step();
-    EXPECT_THAT(*journal, ElementsAre("a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate",
-                                      "a:OnDisable", "a:OnDestroy"));
+    // Destroyed from the request on: no more Update or LateUpdate.
+    EXPECT_THAT(*journal, ElementsAre("a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"));
 }
 
 TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndStartForEnable) {
@@ -98,7 +56,7 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameAfterCallerConfigu
     Object& spawner = engine.CreateObject("spawner");
     Recorder* s = Add(spawner, "spawner");
     Recorder* spawned = nullptr;
-    s->onUpdate = [&](Recorder& self) {
+    s->on["Update"] = [&](Recorder& self) {
         if (self.updates == 2) {
             Object& child = engine.CreateObject("spawned");
             spawned = Add(child, "child");
@@ -118,7 +76,7 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameAfterCallerConfigu
 TEST_F(LifecycleTest, ComponentMadeInStartStartsInTheSameFrame) {
     Object& o = engine.CreateObject("o");
     Recorder* r = Add(o, "first");
-    r->onStart = [&](Recorder&) { Add(engine.CreateObject("late"), "second"); };
+    r->on["Start"] = [&](Recorder&) { Add(engine.CreateObject("late"), "second"); };
     Step();
     EXPECT_THAT(*journal,
                 ElementsAre("first:Awake", "first:OnEnable", "first:Start", "second:Awake",
@@ -132,16 +90,18 @@ TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrame) {
     Object& killer = engine.CreateObject("killer");
     Recorder* k = Add(killer, "killer");
     Ref<Object> victimRef = victim.ref();
-    k->onUpdate = [&](Recorder& self) {
+    k->on["Update"] = [&](Recorder& self) {
         if (self.updates == 1) {
             engine.Destroy(victimRef.Get());
-            EXPECT_TRUE(victimRef);  // still there for the rest of this frame
+            EXPECT_FALSE(victimRef);                  // absent from the request on
+            EXPECT_EQ(engine.LiveObjectCount(), 2u);  // though it goes at the end of the frame
         }
     };
-    // The victim updates before the killer in this frame and still gets its LateUpdate.
+    // The victim updates before the killer in this frame, and gets no LateUpdate after it.
     Step();
     EXPECT_FALSE(victimRef);
-    EXPECT_EQ(std::count(journal->begin(), journal->end(), "victim:LateUpdate"), 1);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "victim:Update"), 1);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "victim:LateUpdate"), 0);
     EXPECT_EQ(journal->back(), "victim:OnDestroy");
     (void)v;
     journal->clear();

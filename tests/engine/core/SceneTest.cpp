@@ -201,7 +201,7 @@ TEST_F(SceneTest, ClocksFollowTimeScale) {
 
 namespace {
 
-TEST_F(SceneTest, FrameHooksRunInTheirPhaseAndMayRemoveThemselves) {
+TEST_F(SceneTest, FrameHooksRunInTheirSlotAndMayRemoveThemselves) {
     struct Updater : engine::Component {
         std::vector<std::string>* log = nullptr;
         void Update() override { log->push_back("update"); }
@@ -209,12 +209,12 @@ TEST_F(SceneTest, FrameHooksRunInTheirPhaseAndMayRemoveThemselves) {
     std::vector<std::string> log;
     engine.CreateObject("u").AddComponent<Updater>()->log = &log;
     std::uint64_t renderHook = 0;
-    engine.AddFrameHook(engine::FramePhase::Input, [&] { log.push_back("input"); });
-    renderHook = engine.AddFrameHook(engine::FramePhase::Render, [&] {
+    engine.AddFrameHook(engine::FrameSlot::Input, [&] { log.push_back("input"); });
+    renderHook = engine.AddFrameHook(engine::FrameSlot::Render, [&] {
         log.push_back("render");
         engine.RemoveFrameHook(renderHook);
         for (int i = 0; i < 20; ++i) {
-            engine.AddFrameHook(engine::FramePhase::Input, [] {});
+            engine.AddFrameHook(engine::FrameSlot::Input, [] {});
         }
     });
     Step(2);

@@ -155,8 +155,9 @@ TEST_F(InputFrameTest, MouseEventsMadeUpFromTouchesAreIgnored) {
 }
 
 TEST_F(InputFrameTest, AWindowMadeAfterTheServiceDeliversInTheFrameOfItsEvents) {
+    // A stand-in for the window's pump, made after the service as a late window would be.
     std::vector<SDL_Event> pump;
-    engine.AddFrameHook(engine::FramePhase::Input, [&] {
+    engine.AddFrameHook(engine::FrameSlot::WindowEvents, [&] {
         for (const SDL_Event& e : pump) {
             inputtest::Send(e);
         }
@@ -164,12 +165,11 @@ TEST_F(InputFrameTest, AWindowMadeAfterTheServiceDeliversInTheFrameOfItsEvents) 
     });
     pump = {KeyEvent(SDLK_SPACE)};
     Step();
-    EXPECT_FALSE(Input::GetKeyDown(Key::Space));  // this once, the pump came after the step
-    Step();
     EXPECT_TRUE(Input::GetKeyDown(Key::Space));
     pump = {KeyEvent(SDLK_ESCAPE)};
     Step();
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space));
 }
 
 TEST_F(InputFrameTest, ATouchOutOfRangeIsLoggedAndReadsCancelled) {

@@ -56,7 +56,7 @@ protected:
         auto* label = MakeRect(image.object(), "Label", {0, 0, r.width, r.height})
                           .AddComponent<engine::Text>();
         auto* field = image.object().AddComponent<engine::InputField>();
-        field->textComponent = label;
+        field->textComponent = engine::Ref(label);
         return *field;
     }
 

@@ -124,10 +124,12 @@ TEST_F(ColliderLifetimeTest, ADestroyedObjectsColliderIsGoneAndOldHitsReadEmpty)
     ASSERT_EQ(kept.object->name, "doomed");
 
     engine.Destroy(&kept.collider->object());
-    EXPECT_EQ(FirstHit(kOrigin, kForward), "doomed");  // until the end of the frame
-    Step();
+    // Absent from the request on, though its body leaves the world at the end of the frame.
     EXPECT_FALSE(kept.collider);
     EXPECT_FALSE(kept.object);
+    EXPECT_EQ(FirstHit(kOrigin, kForward), "middle");
+    EXPECT_EQ(world().ColliderCount(), 3u);
+    Step();
     EXPECT_EQ(FirstHit(kOrigin, kForward), "middle");
     EXPECT_EQ(world().ColliderCount(), 2u);
 

@@ -386,7 +386,7 @@ TEST_F(CameraTest, MainFollowsEnableDisableAndDestroy) {
     engine.Destroy(&c.object());
     EXPECT_EQ(Camera::main(), &a);
     engine.Destroy(&a.object());
-    EXPECT_EQ(Camera::main(), &a) << "destruction takes effect at the end of the frame";
+    EXPECT_EQ(Camera::main(), nullptr) << "a camera whose destroy is pending no longer counts";
     Step();
     EXPECT_EQ(Camera::main(), nullptr);
 }

@@ -97,10 +97,9 @@ TEST_F(NullRendererTest, SubmittersRunJustBeforeEachFrameIsDrawnUntilRemoved) {
             second = renderer().AddSubmitter([&] { renderer().SubmitScreen(list); });
         }
     });
-    // A Render hook added after the renderer's runs after it has drawn, yet the submitter's
-    // list is in the same frame.
+    // A reader of the drawn frame sees the submitter's list in the same frame.
     int drawCallsSeenByLaterHook = -1;
-    engine.AddFrameHook(engine::FramePhase::Render,
+    engine.AddFrameHook(engine::FrameSlot::AfterRender,
                         [&] { drawCallsSeenByLaterHook = renderer().stats().drawCalls; });
     Step();
     EXPECT_EQ(runs, 1);
@@ -112,6 +111,18 @@ TEST_F(NullRendererTest, SubmittersRunJustBeforeEachFrameIsDrawnUntilRemoved) {
     Step();
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(renderer().stats().drawCalls, 0);
+}
+
+TEST_F(NullRendererTest, AReaderMadeBeforeTheRendererStillSeesTheFrameDrawn) {
+    int drawCallsSeen = -1;
+    engine.AddFrameHook(engine::FrameSlot::AfterRender, [&] {
+        drawCallsSeen = engine.HasService<engine::Renderer>() ? renderer().stats().drawCalls : -2;
+    });
+    DrawList list;
+    AddRect(list, {0, 0}, {1, 1}, nullptr, red);
+    renderer().AddSubmitter([&] { renderer().SubmitScreen(list); });
+    Step();
+    EXPECT_EQ(drawCallsSeen, 1);
 }
 
 TEST_F(NullRendererTest, OverlaySubmittersRunAfterEveryOtherWhenEverTheyWereAdded) {

@@ -36,8 +36,8 @@ protected:
         hint->text = "Password";
         label->raycastTarget = false;
         hint->raycastTarget = false;
-        field->textComponent = label;
-        field->placeholder = hint;
+        field->textComponent = engine::Ref(label);
+        field->placeholder = engine::Ref(hint);
         MakeImage(canvas.object(), "elsewhere", {700, 0, 300, 120});
         field->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
         field->onEndEdit.AddListener([this](const std::string& t) { endEdits.push_back(t); });
@@ -212,10 +212,10 @@ TEST_F(InputFieldCaretTest, OnlyTheFocusedFieldShowsACaretAndItsFocusColour) {
     auto* otherField = other.AddComponent<InputField>();
     auto* otherLabel = MakeRect(other, "label", {0, 0, 600, 120}).AddComponent<Text>();
     otherLabel->raycastTarget = false;
-    otherField->textComponent = otherLabel;
+    otherField->textComponent = engine::Ref(otherLabel);
     auto& outline = MakeImage(canvas->object(), "outline", {0, 0, 600, 120});
     outline.raycastTarget = false;
-    field->focusGraphic = &outline;
+    field->focusGraphic = engine::Ref(&outline);
     Step();
     EXPECT_FALSE(DrawnCaret());
     EXPECT_EQ(outline.colour, field->unfocusedColour);

@@ -144,6 +144,113 @@ TEST_F(PointerEventsTest, NonInteractableOrDisabledButtonsDoNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+// Writes "<tag>:<event>" for every pointer and selection event it hears.
+class EventRecorder : public engine::Component,
+                      public engine::PointerDownHandler,
+                      public engine::PointerUpHandler,
+                      public engine::PointerClickHandler,
+                      public engine::DragHandler,
+                      public engine::SelectHandler {
+public:
+    EventRecorder(std::vector<std::string>* heard, std::string tag)
+        : heard(heard), tag(std::move(tag)) {}
+
+    void OnPointerDown(const engine::PointerEventData&) override { Note("down"); }
+    void OnPointerUp(const engine::PointerEventData&) override { Note("up"); }
+    void OnPointerClick(const engine::PointerEventData&) override { Note("click"); }
+    void OnInitializePotentialDrag(const engine::PointerEventData&) override { Note("potential"); }
+    void OnBeginDrag(const engine::PointerEventData&) override { Note("begin"); }
+    void OnDrag(const engine::PointerEventData&) override { Note("drag"); }
+    void OnEndDrag(const engine::PointerEventData&) override { Note("end"); }
+    void OnSelect() override { Note("select"); }
+    void OnDeselect() override { Note("deselect"); }
+
+private:
+    void Note(const char* event) { heard->push_back(tag + ":" + event); }
+    std::vector<std::string>* heard;
+    std::string tag;
+};
+
+// A panel with an item on it, both hearing every event.
+class DestroyedWhileHeldTest : public PointerEventsTest {
+protected:
+    void SetUp() override {
+        PointerEventsTest::SetUp();
+        Build();
+    }
+
+    void Build() {
+        panel = &MakeImage(canvas->object(), "panel", {0, 0, 600, 600}).object();
+        panel->AddComponent<EventRecorder>(&heard, "panel");
+        item = &MakeImage(*panel, "item", {100, 100, 200, 200}).object();
+        itemRecorder = item->AddComponent<EventRecorder>(&heard, "item");
+    }
+
+    std::vector<std::string> heard;
+    Object* panel = nullptr;
+    Object* item = nullptr;
+    EventRecorder* itemRecorder = nullptr;
+};
+
+TEST_F(DestroyedWhileHeldTest, ThePressedObjectHearsNothingMoreFromTheRequestOn) {
+    enum class Doomed { Item, ItemRecorder, Panel };
+    struct Case {
+        const char* what;
+        Doomed doomed;
+        bool dragged;  // moved past the threshold before the release
+        // What a second tap on the same spot reaches, in the same frame.
+        std::vector<std::string> nextTap;
+    };
+    const std::vector<std::string> panelTap = {"panel:potential", "panel:down", "panel:up",
+                                               "panel:click"};
+    const Case cases[] = {
+        {"the item", Doomed::Item, false, panelTap},
+        {"the item, dragged", Doomed::Item, true, panelTap},
+        {"only its handler", Doomed::ItemRecorder, false, panelTap},
+        {"only its handler, dragged", Doomed::ItemRecorder, true, panelTap},
+        {"its parent", Doomed::Panel, false, {}},
+        {"its parent, dragged", Doomed::Panel, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events().PointerDown(0, {200, 200});
+        ASSERT_EQ(heard, (std::vector<std::string>{"item:potential", "item:down"}));
+        heard.clear();
+        switch (c.doomed) {
+            case Doomed::Item:
+                engine.Destroy(item);
+                break;
+            case Doomed::ItemRecorder:
+                engine.Destroy(itemRecorder);
+                break;
+            case Doomed::Panel:
+                engine.Destroy(panel);
+                break;
+        }
+        if (c.dragged) {
+            events().PointerMove(0, {300, 200});
+        }
+        events().PointerUp(0, {200, 200});
+        EXPECT_EQ(heard, std::vector<std::string>{});
+        Tap({200, 200});
+        EXPECT_EQ(heard, c.nextTap);
+        heard.clear();
+        // A fresh panel for the next case.
+        engine.Destroy(panel);
+        Step();
+        Build();
+    }
+}
+
+TEST_F(DestroyedWhileHeldTest, ADoomedSelectionIsNoneAndHearsNoDeselect) {
+    events().SetSelectedObject(item);
+    engine.Destroy(item);
+    EXPECT_EQ(events().selectedObject(), nullptr);
+    events().SetSelectedObject(panel);
+    EXPECT_EQ(heard, (std::vector<std::string>{"item:select", "panel:select"}));
+    EXPECT_EQ(events().selectedObject(), panel);
+}
+
 class DragThresholdTest : public PointerEventsTest {
 protected:
     // A draggable panel holding a button.

@@ -32,7 +32,7 @@ protected:
         content->SetPivot({0.5f, 1.0f});
         content->SetSizeDelta({0, 1800});
         content->SetAnchoredPosition({0, 0});
-        scroll->content = content;
+        scroll->content = engine::Ref(content);
         // A button in the first row.
         engine::Image& cell = MakeImage(content->object(), "cell", {0, 1700, 400, 100});
         cell.object().AddComponent<engine::Button>()->onClick.AddListener([this] { ++clicks; });

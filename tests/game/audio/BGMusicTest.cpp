@@ -22,7 +22,7 @@ protected:
             5);
         controller = engine.CreateObject("LevelController").AddComponent<LevelController>();
         controller->levelTime = controller->_timeLeft = levelLength;
-        LevelController::instance = controller;
+        LevelController::instance = engine::Ref(controller);
         LevelController::inGame = true;
     }
 

@@ -102,8 +102,8 @@ protected:
         prototype = &MakeCell<Cell>(panel);
 
         grid = engine.CreateChild(canvas, "Grid").AddComponent<OrderList>();
-        grid->prototypeCell = prototype;
-        grid->contents = &panelRect;
+        grid->prototypeCell = engine::Ref(prototype);
+        grid->contents = engine::Ref(&panelRect);
     }
 
     template <class Cell>
@@ -121,15 +121,16 @@ protected:
         button->onClick.AddConfiguredListener(engine::Ref<OrderListCell>(typed),
                                               &OrderListCell::CellClicked);
 
-        typed->cellName = engine.CreateChild(cell, "Name").AddComponent<engine::Text>();
+        typed->cellName =
+            engine::Ref(engine.CreateChild(cell, "Name").AddComponent<engine::Text>());
         Object& badge = engine.CreateChild(cell, "PriceHolder");
-        typed->priceHolder = badge.AddComponent<engine::Image>();
-        typed->price = engine.CreateChild(badge, "Price").AddComponent<engine::Text>();
+        typed->priceHolder = engine::Ref(badge.AddComponent<engine::Image>());
+        typed->price = engine::Ref(engine.CreateChild(badge, "Price").AddComponent<engine::Text>());
         templatePicture = MakePicture(1);
         auto* picture = engine.CreateChild(cell, "Picture").AddComponent<engine::Image>();
         picture->picture = templatePicture;
         picture->raycastTarget = false;
-        typed->image = picture;
+        typed->image = engine::Ref(picture);
         return *typed;
     }
 
@@ -330,9 +331,10 @@ TEST_F(OrderListTest, RefillingReplacesTheOldCells) {
 
     ASSERT_EQ(grid->cells.size(), 2u);
     for (const auto& cell : old) {
-        ASSERT_TRUE(cell);
-        EXPECT_TRUE(cell->object().destroyRequested());
+        EXPECT_FALSE(cell) << "absent from the destroy request on";
     }
+    // Still there until the end of the frame: the template, three old cells and two new.
+    EXPECT_EQ(prototype->object().parent()->childCount(), 6u);
     Step();
     for (const auto& cell : old) {
         EXPECT_FALSE(cell);

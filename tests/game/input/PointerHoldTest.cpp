@@ -96,25 +96,85 @@ TEST_F(HoldTest, TheMouseIgnoresPressesAndReleasesDuringACutScene) {
     EXPECT_EQ(Take(), (CallLog{"A:UnSelected", "B:SetMouseSource", "B:Clicked"}));
 }
 
-class DestroyedWhileHeldTest : public TouchScene, public ::testing::WithParamInterface<bool> {};
+// ---- A held object destroyed ----
 
-TEST_P(DestroyedWhileHeldTest, GetsNeitherCall) {
-    const bool mouse = GetParam();
-    RecordingButton& a = Button("A", gui, aAt);
-    a.useCollider = true;
-    mouse ? MouseDown(aAt) : Down(0, aAt);
-    Step();
-    Take();
-    engine.Destroy(&a.object());
-    Step();
-    mouse ? MouseUp(aAt) : Up(0, aAt);
-    Step();
-    EXPECT_EQ(Take(), CallLog{});
-    EXPECT_TRUE(controller->activeTouches.empty());
+struct HeldDestroyCase {
+    const char* name;
+    bool mouse;
+    bool wholeObject;  // else only its clickable
+    // 0: destroyed now; otherwise a delay that has not run out by the release.
+    float delay;
+    bool releasedAFrameLater;
+    CallLog end;
+};
+
+void PrintTo(const HeldDestroyCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pointers, DestroyedWhileHeldTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Mouse" : "Finger"; });
+class DestroyedWhileHeldTest : public TouchScene,
+                               public ::testing::WithParamInterface<HeldDestroyCase> {};
+
+TEST_P(DestroyedWhileHeldTest, CountsAsNoneFromTheRequestOn) {
+    const HeldDestroyCase& c = GetParam();
+    RecordingButton& a = Button("A", gui, aAt);
+    a.useCollider = true;
+    c.mouse ? MouseDown(aAt) : Down(0, aAt);
+    Step();
+    Take();
+    if (c.wholeObject) {
+        engine.Destroy(&a.object(), c.delay);
+    } else {
+        engine.Destroy(&a, c.delay);
+    }
+    if (c.releasedAFrameLater) {
+        Step();
+    }
+    c.mouse ? MouseUp(aAt) : Up(0, aAt);
+    Step();
+    EXPECT_EQ(Take(), c.end);
+    EXPECT_TRUE(controller->activeTouches.empty());
+    EXPECT_EQ(controller->mouseClick->buttonSelected, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, DestroyedWhileHeldTest,
+    ::testing::Values(
+        HeldDestroyCase{"FingerObjectGoneBeforeTheRelease", false, true, 0.0f, true, {}},
+        HeldDestroyCase{"MouseObjectGoneBeforeTheRelease", true, true, 0.0f, true, {}},
+        // Requested in the frame of the release, before the controller reads it.
+        HeldDestroyCase{"FingerObjectPendingAtTheRelease", false, true, 0.0f, false, {}},
+        HeldDestroyCase{"MouseObjectPendingAtTheRelease", true, true, 0.0f, false, {}},
+        HeldDestroyCase{"FingerClickablePendingAtTheRelease", false, false, 0.0f, false, {}},
+        HeldDestroyCase{"MouseClickablePendingAtTheRelease", true, false, 0.0f, false, {}},
+        // A delayed destroy leaves it held until its time comes.
+        HeldDestroyCase{
+            "FingerDelayNotRunOut", false, true, 5.0f, true, {"A:Released", "A:UnSelected"}},
+        HeldDestroyCase{
+            "MouseDelayNotRunOut", true, false, 5.0f, false, {"A:Released", "A:UnSelected"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HoldTest, APressPassesThroughAnObjectWhoseDestroyIsPending) {
+    Button("Behind", gui, aAt, 10.0f);
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        // What a press in the next frame calls, its release left out.
+        auto press = [&] {
+            mouse ? MouseDown(aAt) : Down(0, aAt);
+            Step();
+            const CallLog pressed = Take();
+            mouse ? MouseUp(aAt) : Up(0, aAt);
+            Step();
+            Take();
+            return pressed;
+        };
+        RecordingButton& front = Button("Front", gui, aAt, 5.0f);
+        EXPECT_EQ(press(), (CallLog{"Front:SetMouseSource", "Front:Clicked"}));
+        // Pressed in the frame its destroy was requested in.
+        engine.Destroy(&front.object());
+        EXPECT_EQ(press(), (CallLog{"Behind:SetMouseSource", "Behind:Clicked"}));
+    }
+}
 
 // ---- How a hold ends ----
 

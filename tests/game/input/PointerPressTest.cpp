@@ -151,7 +151,7 @@ TEST_P(EmptySpaceTest, APressOnEmptySpaceHoldsTheSlidingControllerUnlessASpotFor
     if (c.spot != Spot::None) {
         auto* spot = engine.CreateObject("Spot").AddComponent<ZoomSpot>();
         spot->clickOutsideToZoomOut = c.spot == Spot::AllowsZoomOut;
-        CameraTableZoom::currentZoomSpot = spot;
+        CameraTableZoom::currentZoomSpot = engine::Ref(spot);
     }
     const glm::vec2 empty{540, 960};
     Press(pointer, empty);
@@ -183,7 +183,7 @@ using ZoomSpotTest = PressScene;
 TEST_F(ZoomSpotTest, ABlockingSpotStopsCountingOnceItIsGone) {
     RecordingSliding& sliding = Sliding();
     auto* spot = engine.CreateObject("Spot").AddComponent<ZoomSpot>();
-    CameraTableZoom::currentZoomSpot = spot;
+    CameraTableZoom::currentZoomSpot = engine::Ref(spot);
     EXPECT_FALSE(CameraTableZoom::CanReleaseOnClickOutside());
     engine.Destroy(&spot->object());
     Step();

@@ -13,7 +13,8 @@ using InputProcessStateTest = touchtest::TouchScene;
 TEST_F(InputProcessStateTest, ANewEngineStartsWithNoCutSceneSlidingSpotOrCatcher) {
     Sliding();
     UiCanvas({});
-    CameraTableZoom::currentZoomSpot = engine.CreateObject("Spot").AddComponent<ZoomSpot>();
+    CameraTableZoom::currentZoomSpot =
+        engine::Ref(engine.CreateObject("Spot").AddComponent<ZoomSpot>());
     CutSceneCamera::inCutscene = true;
 
     // Resets run when an engine starts; its objects are still alive, so the Refs alone would

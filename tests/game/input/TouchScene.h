@@ -117,7 +117,7 @@ protected:
         auto* sliding = engine.CreateObject("Sliding").AddComponent<RecordingSliding>();
         sliding->log = log;
         sliding->label = "Sliding";
-        PlayerSliding::instance = sliding;
+        PlayerSliding::instance = engine::Ref(sliding);
         return *sliding;
     }
 

@@ -25,8 +25,8 @@ protected:
             auto* label = e.CreateChild(canvas, "Percentage").AddComponent<engine::Text>();
             engine::Object& emblem = e.CreateChild(canvas, "Emblem");
             manager = e.CreateObject("LoadingManager").AddComponent<LoadingManager>();
-            manager->numPercentage = label;
-            manager->emblem = &emblem;
+            manager->numPercentage = engine::Ref(label);
+            manager->emblem = engine::Ref(&emblem);
             manager->minScale = 2.0f;
             manager->maxScale = 12.0f;
         });

@@ -422,7 +422,7 @@ TEST_F(SpriteCacheManagerTest, AtMostFourPicturesAreFetchedAtATime) {
     const auto& http = run.engine.Service<engine::HttpService>();
     std::size_t inFlight = 0;
     std::size_t mostInFlight = 0;
-    run.engine.AddFrameHook(engine::FramePhase::Render, [&] {
+    run.engine.AddFrameHook(engine::FrameSlot::AfterRender, [&] {
         inFlight = http.InFlightCount();
         mostInFlight = std::max(mostInFlight, inFlight);
     });

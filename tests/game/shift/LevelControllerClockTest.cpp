@@ -17,7 +17,7 @@ protected:
         auto* controller = engine.CreateObject("LevelController").AddComponent<LevelController>();
         controller->levelTime = levelTime;
         controller->_timeLeft = timeLeft;
-        LevelController::instance = controller;
+        LevelController::instance = engine::Ref(controller);
         return *controller;
     }
 };
