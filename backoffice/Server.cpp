@@ -9,6 +9,7 @@
 #include "backoffice/Images.h"
 #include "backoffice/MenuStore.h"
 #include "backoffice/SessionCookie.h"
+#include "backoffice/SignInBody.h"
 #include "engine/util/Log.h"
 
 namespace backoffice {
@@ -148,14 +149,13 @@ void BackOfficeServer::Routes::SignIn(const httplib::Request& req, httplib::Resp
         ReplyError(res, 415, "send the sign-in as application/json");
         return;
     }
-    const json body = json::parse(req.body, nullptr, false);
-    if (!body.is_object() || !body.contains("userName") || !body["userName"].is_string() ||
-        !body.contains("password") || !body["password"].is_string()) {
+    const std::optional<SignInRequest> body = ParseSignInBody(req.body);
+    if (!body) {
         ReplyError(res, 400, "the sign-in needs the texts \"userName\" and \"password\"");
         return;
     }
-    const std::string& email = body["userName"].get_ref<const std::string&>();
-    const std::string& password = body["password"].get_ref<const std::string&>();
+    const std::string& email = body->email;
+    const std::string& password = body->password;
     if (const std::int64_t wait = throttle.RetryAfter(email, req.remote_addr); wait > 0) {
         // The attempted e-mail is not logged: people type passwords into it.
         LogInfo("sign-in refused after too many failures (" + req.remote_addr + ")");
