@@ -53,10 +53,12 @@ public:
             return 0.0;
         }
         const double value = found->is_number() ? found->get<double>() : -1.0;
+        // The game reads prices, times and weights as floats and refuses the whole menu when
+        // one does not fit.
         if (!found->is_number() || !std::isfinite(value) || value < 0.0 ||
-            (!mayBeZero && value == 0.0)) {
+            (!mayBeZero && value == 0.0) || value > std::numeric_limits<float>::max()) {
             Fail(std::string("\"") + key + "\" must be a number " +
-                 (mayBeZero ? "of 0 or more" : "above 0"));
+                 (mayBeZero ? "of 0 or more" : "above 0") + ", at most 3.4e38");
             return 0.0;
         }
         return value;

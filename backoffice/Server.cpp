@@ -13,6 +13,7 @@
 #include "backoffice/RenderingCache.h"
 #include "backoffice/ServerLog.h"
 #include "backoffice/SessionCookie.h"
+#include "backoffice/SignInBody.h"
 #include "backoffice/WorkerPool.h"
 
 namespace backoffice {
@@ -237,14 +238,13 @@ void BackOfficeServer::Routes::SignIn(HttpRequest request, const Responder& resp
         respond(ErrorReply(415, "send the sign-in as application/json"));
         return;
     }
-    const json body = json::parse(request.body, nullptr, false);
-    if (!body.is_object() || !body.contains("userName") || !body["userName"].is_string() ||
-        !body.contains("password") || !body["password"].is_string()) {
+    std::optional<SignInRequest> body = ParseSignInBody(request.body);
+    if (!body) {
         respond(ErrorReply(400, "the sign-in needs the texts \"userName\" and \"password\""));
         return;
     }
-    std::string email = body["userName"].get<std::string>();
-    std::string password = body["password"].get<std::string>();
+    std::string email = std::move(body->email);
+    std::string password = std::move(body->password);
     // Counted before the slow check, so attempts sent together cannot all get through.
     if (const std::int64_t wait = throttle.Begin(email, request.clientKey); wait > 0) {
         // The attempted e-mail is not logged: people type passwords into it.

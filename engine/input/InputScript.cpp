@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -221,7 +222,9 @@ private:
 
     static std::optional<glm::vec2> Position(const Token& x, const Token& y, std::string& error) {
         for (const Token* t : {&x, &y}) {
-            if (!Number(*t)) {
+            // Positions are floats: a larger number would come out as infinity.
+            const std::optional<double> pixels = Number(*t);
+            if (!pixels || std::abs(*pixels) > std::numeric_limits<float>::max()) {
                 error = "\"" + t->text + "\" is not a number of pixels";
                 return std::nullopt;
             }

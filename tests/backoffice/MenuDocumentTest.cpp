@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -97,6 +98,14 @@ TEST(MenuDocument, ReportsEachProblemWithItsPlace) {
          "\"price\" is missing"},
         {"zero cooking time", [](json& m) { m[1]["menuItems"][1]["cookingTime"] = 0; },
          "meal 2 (\"Fries\"): \"cookingTime\" must be a number above 0"},
+        // Beyond the float range the game could not read the menu at all.
+        {"price beyond a float", [](json& m) { m[0]["menuItems"][0]["price"] = 1e39; },
+         "meal 1 (\"Tea\"): \"price\" must be a number of 0 or more, at most 3.4e38"},
+        {"cooking time beyond a float",
+         [](json& m) { m[1]["menuItems"][1]["cookingTime"] = 3.5e38; },
+         "\"cookingTime\" must be a number above 0, at most 3.4e38"},
+        {"weight beyond a float", [](json& m) { m[0]["apperanceFrequency"] = 1e300; },
+         "category 1 (\"Drinks\"): \"apperanceFrequency\" must be a number of 0 or more"},
         {"duplicate meal id", [](json& m) { m[1]["menuItems"][1]["id"] = 10; },
          "is used by another meal"},
         {"duplicate meal name", [](json& m) { m[1]["menuItems"][1]["name"] = "Tea"; },
@@ -120,6 +129,14 @@ TEST(MenuDocument, ReportsEachProblemWithItsPlace) {
         EXPECT_NE(ErrorsOf(menu).find(c.expected), std::string::npos) << c.what << ":\n"
                                                                       << ErrorsOf(menu);
     }
+}
+
+TEST(MenuDocument, TakesNumbersUpToTheLargestFloat) {
+    json menu = SmallMenu();
+    menu[0]["menuItems"][0]["price"] = std::numeric_limits<float>::max();
+    menu[0]["menuItems"][0]["cookingTime"] = std::numeric_limits<float>::max();
+    menu[0]["apperanceFrequency"] = std::numeric_limits<float>::max();
+    EXPECT_EQ(ErrorsOf(menu), "");
 }
 
 TEST(MenuDocument, RefusesWhatIsNotAMenu) {

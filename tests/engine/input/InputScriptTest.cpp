@@ -43,6 +43,10 @@ TEST(InputScriptTest, ParsesEveryAction) {
         {"1.25 click 5.5 -6",
          {At(1.25, 1, Mouse(InputEventType::MouseDown, 5.5f, -6)),
           At(1.25, 1, Mouse(InputEventType::MouseUp, 5.5f, -6))}},
+        // The largest float is still a position.
+        {"0 click 3.4028234e38 -3.4028234e38",
+         {At(0, 1, Mouse(InputEventType::MouseDown, 3.4028234e38f, -3.4028234e38f)),
+          At(0, 1, Mouse(InputEventType::MouseUp, 3.4028234e38f, -3.4028234e38f))}},
         {"3 key escape\n3 key space\n3 key back",
          {At(3, 1, InputEvent::KeyPress(Key::Escape)), At(3, 2, InputEvent::KeyPress(Key::Space)),
           At(3, 3, InputEvent::KeyPress(Key::Back))}},
@@ -110,6 +114,9 @@ TEST(InputScriptTest, ABadLineStopsTheScriptNamingFileAndLine) {
         {"0 down -1 1 2", "s.txt:1: \"-1\" is not a finger id"},
         {"0 down 1.5 1 2", "s.txt:1: \"1.5\" is not a finger id"},
         {"0 down 1 1 y", "s.txt:1: \"y\" is not a number of pixels"},
+        // Beyond the float range a position would be infinite.
+        {"0 tap 1e39 2", "s.txt:1: \"1e39\" is not a number of pixels"},
+        {"0 down 1 1 -3.5e38", "s.txt:1: \"-3.5e38\" is not a number of pixels"},
         {"2 tap 1 2\n1.5 tap 1 2", "s.txt:2: time 1.5 comes before the previous action's 2"},
         {"0 up 0", "s.txt:1: finger 0 is not down"},
         {"0 move 4 1 1", "s.txt:1: finger 4 is not down"},
