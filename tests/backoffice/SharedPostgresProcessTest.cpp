@@ -83,4 +83,17 @@ TEST(SharedPostgres, TwoServersShareSessionsAndMenus) {
     }
 }
 
+TEST(SharedPostgres, AnUnreachableDatabaseFailsClearlyWithoutItsPassword) {
+    const std::string address = "postgresql://cook:secret-word@/menu?host=/no/such/folder";
+    const std::vector<std::string> commands[] = {{"serve", "--db", address, "--port", "0"},
+                                                 {"admin", "--db", address, "list-users"}};
+    for (const auto& command : commands) {
+        const backofficetest::ProcessResult result = backofficetest::RunBackOffice(command);
+        EXPECT_EQ(result.exitCode, 1) << command[0];
+        EXPECT_NE(result.err.find("cannot connect to the PostgreSQL database"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.find("secret-word"), std::string::npos) << result.err;
+    }
+}
+
 }  // namespace
