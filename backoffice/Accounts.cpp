@@ -54,12 +54,14 @@ User Accounts::AddUser(std::string_view email, std::string_view password) {
                                     " already exists");
     }
     User user{0, std::string(email), clock()};
-    db.Prepare("INSERT INTO users(email, password_hash, created_at) VALUES(?, ?, ?)")
-        .Bind(1, user.email)
-        .Bind(2, hash)
-        .Bind(3, user.createdAt)
-        .Run();
-    user.id = db.LastInsertId();
+    Statement insert = db.Prepare(
+        "INSERT INTO users(email, password_hash, created_at) VALUES(?, ?, ?) RETURNING id");
+    insert.Bind(1, user.email).Bind(2, hash).Bind(3, user.createdAt);
+    if (!insert.Step()) {
+        throw DatabaseError("the database gave no id for the new user");
+    }
+    user.id = insert.Int(0);
+    insert.Run();
     return user;
 }
 
@@ -95,8 +97,8 @@ bool Accounts::Empty() {
 }
 
 std::optional<std::pair<User, std::string>> Accounts::Find(Connection& db, std::string_view email) {
-    Statement query =
-        db.Prepare("SELECT id, email, created_at, password_hash FROM users WHERE email = ?");
+    Statement query = db.Prepare(
+        "SELECT id, email, created_at, password_hash FROM users WHERE lower(email) = lower(?)");
     query.Bind(1, email);
     if (!query.Step()) {
         return std::nullopt;

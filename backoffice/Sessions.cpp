@@ -30,11 +30,12 @@ TokenHash HashToken(std::string_view token) {
     return hash;
 }
 
-// MAX: another process may have written a later use meanwhile.
+// Only forward: another process may have written a later use meanwhile.
 void WriteLastSeen(Connection& db, const TokenHash& hash, std::int64_t lastSeenAt) {
-    db.Prepare("UPDATE sessions SET last_seen_at = MAX(last_seen_at, ?) WHERE token_hash = ?")
+    db.Prepare("UPDATE sessions SET last_seen_at = ? WHERE token_hash = ? AND last_seen_at < ?")
         .Bind(1, lastSeenAt)
         .BindBlob(2, hash)
+        .Bind(3, lastSeenAt)
         .Run();
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "backoffice/MenuCache.h"
 #include "backoffice/support/FakeClock.h"
-#include "support/TempDir.h"
+#include "backoffice/support/StoreTest.h"
 
 namespace {
 
@@ -20,52 +22,61 @@ std::string ReplyOf(const backoffice::Menu& menu) {
     return backoffice::MenuToJson(menu).dump();
 }
 
-class MenuCacheTest : public ::testing::Test {
+class MenuCacheTest : public backofficetest::StoreTest {
 protected:
-    MenuCacheTest() { store.Replace(OneMealMenu("Tea"), {}); }
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        database.emplace(location);
+        store.emplace(*database);
+        cache.emplace(*store, clock.Clock());
+        store->Replace(OneMealMenu("Tea"), {});
+    }
 
-    testsupport::TempDir folder;
-    std::string path = (folder.path / "db").string();
-    backoffice::Database database{path};
-    MenuStore store{database};
+    std::optional<backoffice::Database> database;
+    std::optional<MenuStore> store;
     backofficetest::FakeClock clock;
-    MenuCache cache{store, clock.Clock()};
+    std::optional<MenuCache> cache;
 };
 
-TEST_F(MenuCacheTest, WritesTheReplyOncePerRevision) {
-    EXPECT_FALSE(cache.Fresh());
-    const PublishedMenu first = cache.Refresh();
+TEST_P(MenuCacheTest, WritesTheReplyOncePerRevision) {
+    EXPECT_FALSE(cache->Fresh());
+    const PublishedMenu first = cache->Refresh();
     EXPECT_EQ(*first.reply, ReplyOf(OneMealMenu("Tea")));
-    EXPECT_EQ(first.revision, store.Revision());
-    const std::optional<PublishedMenu> fresh = cache.Fresh();
+    EXPECT_EQ(first.revision, store->Revision());
+    const std::optional<PublishedMenu> fresh = cache->Fresh();
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->reply, first.reply);
 
     clock.Advance(backoffice::kMenuTrustSeconds);
-    EXPECT_FALSE(cache.Fresh());
+    EXPECT_FALSE(cache->Fresh());
     // Confirmed again, not written again.
-    EXPECT_EQ(cache.Refresh().reply, first.reply);
-    EXPECT_TRUE(cache.Fresh());
+    EXPECT_EQ(cache->Refresh().reply, first.reply);
+    EXPECT_TRUE(cache->Fresh());
 }
 
-TEST_F(MenuCacheTest, AnImportThroughTheSameStoreShowsAtOnce) {
-    cache.Refresh();
-    store.Replace(OneMealMenu("Coffee"), {});
-    EXPECT_FALSE(cache.Fresh());
-    EXPECT_EQ(*cache.Refresh().reply, ReplyOf(OneMealMenu("Coffee")));
+TEST_P(MenuCacheTest, AnImportThroughTheSameStoreShowsAtOnce) {
+    cache->Refresh();
+    store->Replace(OneMealMenu("Coffee"), {});
+    EXPECT_FALSE(cache->Fresh());
+    EXPECT_EQ(*cache->Refresh().reply, ReplyOf(OneMealMenu("Coffee")));
 }
 
-TEST_F(MenuCacheTest, AnImportByAnotherProcessShowsOnceTheTrustTimeIsOver) {
-    const PublishedMenu before = cache.Refresh();
-    backoffice::Database elsewhere(path);
+TEST_P(MenuCacheTest, AnImportByAnotherProcessShowsOnceTheTrustTimeIsOver) {
+    const PublishedMenu before = cache->Refresh();
+    backoffice::Database elsewhere(location);
     MenuStore(elsewhere).Replace(OneMealMenu("Coffee"), {});
-    ASSERT_TRUE(cache.Fresh());
-    EXPECT_EQ(cache.Fresh()->reply, before.reply);
+    ASSERT_TRUE(cache->Fresh());
+    EXPECT_EQ(cache->Fresh()->reply, before.reply);
 
     clock.Advance(backoffice::kMenuTrustSeconds);
-    const PublishedMenu after = cache.Refresh();
+    const PublishedMenu after = cache->Refresh();
     EXPECT_EQ(*after.reply, ReplyOf(OneMealMenu("Coffee")));
     EXPECT_GT(after.revision, before.revision);
 }
+
+BACKOFFICE_ON_EACH_STORE(MenuCacheTest);
 
 }  // namespace

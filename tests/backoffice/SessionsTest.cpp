@@ -1,55 +1,61 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 #include "backoffice/Accounts.h"
 #include "backoffice/SessionCookie.h"
 #include "backoffice/Sessions.h"
 #include "backoffice/support/FakeClock.h"
-#include "support/TempDir.h"
+#include "backoffice/support/StoreTest.h"
 
 namespace {
 
 using backoffice::Database;
 using backoffice::Sessions;
 
-class SessionsTest : public ::testing::Test {
+class SessionsTest : public backofficetest::StoreTest {
 protected:
-    SessionsTest() {
-        userId = backoffice::Accounts(database, clock.Clock()).AddUser("u@x.y", "pw").id;
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        database.emplace(location);
+        userId = backoffice::Accounts(*database, clock.Clock()).AddUser("u@x.y", "pw").id;
+        // Idle 30 s, at most 100 s in all.
+        sessions.emplace(*database, backoffice::SessionSettings{30, 100}, clock.Clock());
     }
 
-    testsupport::TempDir folder;
-    Database database{(folder.path / "db").string()};
+    std::optional<Database> database;
     backofficetest::FakeClock clock;
-    // Idle 30 s, at most 100 s in all.
-    Sessions sessions{database, {30, 100}, clock.Clock()};
+    std::optional<Sessions> sessions;
     std::int64_t userId = 0;
 };
 
-TEST_F(SessionsTest, TokenNamesTheSessionOfItsUser) {
-    const std::string token = sessions.Create(userId);
+TEST_P(SessionsTest, TokenNamesTheSessionOfItsUser) {
+    const std::string token = sessions->Create(userId);
     EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
-    EXPECT_NE(sessions.Create(userId), token);
-    EXPECT_EQ(sessions.Use(token), userId);
+    EXPECT_NE(sessions->Create(userId), token);
+    EXPECT_EQ(sessions->Use(token), userId);
 }
 
-TEST_F(SessionsTest, RefusesMalformedAndUnknownTokens) {
-    const std::string token = sessions.Create(userId);
+TEST_P(SessionsTest, RefusesMalformedAndUnknownTokens) {
+    const std::string token = sessions->Create(userId);
     std::string upper = token;
     for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     for (const std::string& bad : {std::string(), token.substr(1), token + "0", upper,
                                    std::string(64, '0'), std::string(64, 'g')}) {
-        EXPECT_FALSE(sessions.Use(bad)) << bad;
+        EXPECT_FALSE(sessions->Use(bad)) << bad;
     }
-    EXPECT_TRUE(sessions.Use(token));
+    EXPECT_TRUE(sessions->Use(token));
 }
 
-TEST_F(SessionsTest, DatabaseHoldsNoToken) {
-    const std::string token = sessions.Create(userId);
-    backoffice::Connection db = database.Lock();
+TEST_P(SessionsTest, DatabaseHoldsNoToken) {
+    const std::string token = sessions->Create(userId);
+    backoffice::Connection db = database->Lock();
     backoffice::Statement query = db.Prepare("SELECT token_hash FROM sessions");
     ASSERT_TRUE(query.Step());
     const std::vector<std::uint8_t> stored = query.Blob(0);
@@ -59,35 +65,35 @@ TEST_F(SessionsTest, DatabaseHoldsNoToken) {
     EXPECT_NE(asText, token);
 }
 
-TEST_F(SessionsTest, ExpiresAfterTheIdleTimeoutUnlessUsed) {
-    const std::string kept = sessions.Create(userId);
-    const std::string idle = sessions.Create(userId);
+TEST_P(SessionsTest, ExpiresAfterTheIdleTimeoutUnlessUsed) {
+    const std::string kept = sessions->Create(userId);
+    const std::string idle = sessions->Create(userId);
     clock.Advance(29);
-    EXPECT_TRUE(sessions.Use(kept));
+    EXPECT_TRUE(sessions->Use(kept));
     clock.Advance(29);  // 58 s after the start, 29 s after kept's last use
-    EXPECT_TRUE(sessions.Use(kept));
-    EXPECT_FALSE(sessions.Use(idle));
+    EXPECT_TRUE(sessions->Use(kept));
+    EXPECT_FALSE(sessions->Use(idle));
     clock.Advance(30);
-    EXPECT_FALSE(sessions.Use(kept));
+    EXPECT_FALSE(sessions->Use(kept));
 }
 
-TEST_F(SessionsTest, ExpiresAfterTheAbsoluteTimeoutHoweverOftenUsed) {
-    const std::string token = sessions.Create(userId);
+TEST_P(SessionsTest, ExpiresAfterTheAbsoluteTimeoutHoweverOftenUsed) {
+    const std::string token = sessions->Create(userId);
     for (int i = 0; i < 4; ++i) {
         clock.Advance(20);
-        EXPECT_TRUE(sessions.Use(token)) << i;
+        EXPECT_TRUE(sessions->Use(token)) << i;
     }
     clock.Advance(19);  // 99 s
-    EXPECT_TRUE(sessions.Use(token));
+    EXPECT_TRUE(sessions->Use(token));
     clock.Advance(1);
-    EXPECT_FALSE(sessions.Use(token));
+    EXPECT_FALSE(sessions->Use(token));
 }
 
-TEST_F(SessionsTest, ExpiredSessionsLeaveTheTable) {
-    sessions.Create(userId);
+TEST_P(SessionsTest, ExpiredSessionsLeaveTheTable) {
+    sessions->Create(userId);
     clock.Advance(31);
-    sessions.Create(userId);  // sweeps
-    backoffice::Connection db = database.Lock();
+    sessions->Create(userId);  // sweeps
+    backoffice::Connection db = database->Lock();
     backoffice::Statement count = db.Prepare("SELECT COUNT(*) FROM sessions");
     count.Step();
     EXPECT_EQ(count.Int(0), 1);
@@ -99,31 +105,31 @@ std::int64_t StoredLastSeen(Database& database) {
     return query.Step() ? query.Int(0) : -1;
 }
 
-TEST_F(SessionsTest, MemoryAnswersForNoLongerThanTheTrustTime) {
-    const std::string token = sessions.Create(userId);
+TEST_P(SessionsTest, MemoryAnswersForNoLongerThanTheTrustTime) {
+    const std::string token = sessions->Create(userId);
     // As another process ending the session would.
-    database.Lock().Exec("DELETE FROM sessions");
+    database->Lock().Exec("DELETE FROM sessions");
     for (std::int64_t second = 0; second < backoffice::kSessionTrustSeconds; ++second) {
-        EXPECT_TRUE(sessions.Use(token)) << second;
+        EXPECT_TRUE(sessions->Use(token)) << second;
         clock.Advance(1);
     }
-    EXPECT_FALSE(sessions.Use(token));
+    EXPECT_FALSE(sessions->Use(token));
 }
 
-TEST_F(SessionsTest, UseRememberedAnswersWithoutTheDatabase) {
+TEST_P(SessionsTest, UseRememberedAnswersWithoutTheDatabase) {
     using backoffice::SessionAnswer;
-    const std::string token = sessions.Create(userId);
+    const std::string token = sessions->Create(userId);
     const std::string unknown(64, 'c');
     // Holding the only connection: an answer that needed the database would never come.
-    backoffice::Connection held = database.Lock();
-    EXPECT_EQ(sessions.UseRemembered(token), SessionAnswer::Live);
-    EXPECT_EQ(sessions.UseRemembered(unknown), SessionAnswer::AskDatabase);
-    EXPECT_EQ(sessions.UseRemembered("not a token"), SessionAnswer::Refused);
+    backoffice::Connection held = database->Lock();
+    EXPECT_EQ(sessions->UseRemembered(token), SessionAnswer::Live);
+    EXPECT_EQ(sessions->UseRemembered(unknown), SessionAnswer::AskDatabase);
+    EXPECT_EQ(sessions->UseRemembered("not a token"), SessionAnswer::Refused);
     clock.Advance(backoffice::kSessionTrustSeconds);
-    EXPECT_EQ(sessions.UseRemembered(token), SessionAnswer::AskDatabase);
+    EXPECT_EQ(sessions->UseRemembered(token), SessionAnswer::AskDatabase);
     { backoffice::Connection returned = std::move(held); }
-    EXPECT_TRUE(sessions.Use(token));
-    EXPECT_EQ(sessions.UseRemembered(token), SessionAnswer::Live);
+    EXPECT_TRUE(sessions->Use(token));
+    EXPECT_EQ(sessions->UseRemembered(token), SessionAnswer::Live);
 }
 
 TEST(SessionWriteBack, WritesTheLastUseAtMostOncePerIntervalAndNeverLagsMore) {
@@ -157,7 +163,9 @@ TEST(SessionWriteBack, WritesTheLastUseAtMostOncePerIntervalAndNeverLagsMore) {
     }
 }
 
-TEST(SessionWriteBack, AnotherProcessSeesAnIdleSessionExpireAtMostOneIntervalEarly) {
+using SessionsAcrossProcesses = backofficetest::StoreTest;
+
+TEST_P(SessionsAcrossProcesses, AnotherProcessSeesAnIdleSessionExpireAtMostOneIntervalEarly) {
     // Idle 40 s, so uses are written back every 10 s; the first process uses the session
     // each second up to 50 s, the second looks at it later.
     const struct {
@@ -165,8 +173,11 @@ TEST(SessionWriteBack, AnotherProcessSeesAnIdleSessionExpireAtMostOneIntervalEar
         bool live;
     } cases[] = {{50 + 40 - 10, true}, {50 + 40, false}};
     for (const auto& c : cases) {
-        testsupport::TempDir folder;
-        const std::string path = (folder.path / "db").string();
+        testsupport::TempDir caseFolder;
+        std::string why;
+        const std::string path = backofficetest::StoreLocation(
+            GetParam() == backofficetest::Store::Postgres, caseFolder, why);
+        ASSERT_FALSE(path.empty()) << why;
         Database first(path);
         Database second(path);
         backofficetest::FakeClock clock;
@@ -185,16 +196,19 @@ TEST(SessionWriteBack, AnotherProcessSeesAnIdleSessionExpireAtMostOneIntervalEar
     }
 }
 
-TEST_F(SessionsTest, TheSweepAtSignInKeepsSessionsUsedOnlyInMemory) {
+TEST_P(SessionsTest, TheSweepAtSignInKeepsSessionsUsedOnlyInMemory) {
     // Idle 30 s: uses are written back every 7 s, so a use at 6 s is in memory only.
-    const std::string token = sessions.Create(userId);
+    const std::string token = sessions->Create(userId);
     clock.Advance(6);
-    ASSERT_TRUE(sessions.Use(token));
-    ASSERT_EQ(StoredLastSeen(database), clock.Now() - 6);
+    ASSERT_TRUE(sessions->Use(token));
+    ASSERT_EQ(StoredLastSeen(*database), clock.Now() - 6);
     clock.Advance(29);
-    sessions.Create(userId);
-    EXPECT_TRUE(sessions.Use(token));
+    sessions->Create(userId);
+    EXPECT_TRUE(sessions->Use(token));
 }
+
+BACKOFFICE_ON_EACH_STORE(SessionsTest);
+BACKOFFICE_ON_EACH_STORE(SessionsAcrossProcesses);
 
 TEST(SessionCookie, CarriesTheFlagsAndTheAspNetCoreName) {
     const std::string cookie = backoffice::SessionCookie("abc123", 43200);
