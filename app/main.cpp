@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     if (!options.headless || !options.screenshotDir.empty()) {
         engine::WindowOptions window;
         window.offscreen = options.headless;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
         std::string error;
         if (!renderer.OpenWindow(window, &error)) {
             if (options.headless) {
