@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace app {
 namespace {
@@ -12,6 +13,26 @@ bool ParseNumber(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// Larger than any display and any GL surface a driver makes.
+constexpr int kLargestWindowSide = 16384;
+
+// "WxH", each side a whole number from 1 to kLargestWindowSide.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) || w < 1 ||
+        h < 1 || w > kLargestWindowSide || h > kLargestWindowSide) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace
@@ -39,7 +60,11 @@ std::string UsageText() {
            "  --host-class NAME    the host's Java class, e.g. com.example.HostActivity\n"
            "  --screenshot-dir DIR write DIR/SCENE.png once each scene has settled and "
            "DIR/final.png\n"
-           "                       at the end (with --headless: drawn offscreen at 1080x1920)\n"
+           "                       at the end (with --headless: drawn offscreen, 1080x1920 unless\n"
+           "                       --window-size says otherwise)\n"
+           "  --window-size WxH    the window's size, or with --headless the offscreen "
+           "picture's,\n"
+           "                       e.g. 1920x1080; the screens fit any shape\n"
            "  --stats              show and log draw calls, triangles and frame times every "
            "second\n"
            "  --input FILE         play the input script FILE (taps, clicks, keys, text) into "
@@ -110,6 +135,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--screenshot-dir") {
             if (!value(o.screenshotDir) || o.screenshotDir.empty()) {
                 return fail("--screenshot-dir needs a folder, e.g. --screenshot-dir shots");
+            }
+        } else if (arg == "--window-size") {
+            if (!value(text) || !ParseWindowSize(text, o.windowWidth, o.windowHeight)) {
+                return fail("--window-size needs a width and a height from 1 to " +
+                            std::to_string(kLargestWindowSide) + ", e.g. --window-size 1920x1080");
             }
         } else if (arg == "--stats") {
             o.stats = true;

@@ -27,6 +27,10 @@ struct GameOptions {
     // PNGs of each scene once it has settled, and of the last frame; headless runs render
     // offscreen for them.
     std::string screenshotDir;
+    // The window's size in screen points, or the offscreen surface's in pixels; 0 x 0 picks the
+    // default (a portrait window that fits the display, or the 1080x1920 design size).
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool stats = false;       // show and log the renderer's frame stats every second
     std::string inputScript;  // a file of scripted input played into the run
     // The service address used when the host gives none, instead of the build's; ends in "/".

@@ -12,6 +12,7 @@
 #include "app/StatsOverlay.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/files/Resources.h"
 #include "engine/host/JniBridge.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputService.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     if (!options.apiUrl.empty() && NativeAppAPI::getAPIUrl() == NativeAppAPI::defaultURL) {
         MenuGetter::_apiURL = options.apiUrl;
     }
+    engine::Log::Info("assets: " + engine::Resources::Root());
     content::RegisterContent(engine);
     const app::StartSceneChoice start =
         app::ChooseStartScene(engine, options.startScene, NativeAPI::HostPresent());
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
     if (!options.headless || !options.screenshotDir.empty()) {
         engine::WindowOptions window;
         window.offscreen = options.headless;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
         std::string error;
         if (!renderer.OpenWindow(window, &error)) {
             if (options.headless) {

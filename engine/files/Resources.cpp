@@ -39,10 +39,13 @@ std::string FindDefaultRoot() {
     std::error_code ec;
     const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const fs::path besideBuild =
-            (executable.parent_path() / "../../../assets").lexically_normal();
-        if (fs::is_directory(besideBuild, ec)) {
-            return besideBuild.string();
+        // Installed (<prefix>/bin beside <prefix>/share/menu-trainer/assets) first: an
+        // installed game must not pick up a folder that merely lies three levels above it.
+        for (const char* fromBinary : {MENU_TRAINER_ASSETS_FROM_BINARY, "../../../assets"}) {
+            const fs::path candidate = (executable.parent_path() / fromBinary).lexically_normal();
+            if (fs::is_directory(candidate, ec)) {
+                return candidate.string();
+            }
         }
     }
     return MENU_TRAINER_ASSETS_DIR;

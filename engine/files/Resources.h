@@ -20,8 +20,9 @@ enum class ResourceKind { Any, Text, Picture, Sound };
 // empty result. Process-wide; use it from the main thread.
 class Resources {
 public:
-    // The assets folder. Until set (or after setting it to ""), it is <executable's folder>/
-    // ../../../assets when that folder exists (binaries live in build/<preset>/bin/), else the
+    // The assets folder. Until set (or after setting it to ""), it is the first folder that
+    // exists of <executable's folder>/../share/menu-trainer/assets (an installed game) and
+    // <executable's folder>/../../../assets (binaries live in build/<preset>/bin/), else the
     // source tree's assets folder known at build time.
     static void SetRoot(std::string folder);
     static const std::string& Root();

@@ -30,6 +30,8 @@ struct InputEvent {
     std::string text;
 
     bool operator==(const InputEvent&) const = default;
+    // A finger or the mouse: the kinds whose position means something.
+    bool IsPointer() const { return type < InputEventType::KeyDown; }
 
     static InputEvent Finger(InputEventType type, int finger, glm::vec2 position) {
         return {type, finger, position, Key::Escape, {}};

@@ -13,7 +13,7 @@ public:
     explicit InputScriptPlayer(InputScript script) : script(std::move(script)) {}
 
     // Queues every input due by `now` (unscaled seconds since the run started), its design
-    // pixels scaled to the current screen size.
+    // pixels placed on the current screen as Screen::DesignToScreen puts them.
     void QueueDue(double now, InputState& state);
 
 private:

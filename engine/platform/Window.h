@@ -13,9 +13,10 @@ namespace engine {
 class Engine;
 
 struct WindowOptions {
-    // An invisible 1080x1920 surface on the offscreen video driver (EGL), for headless renders.
+    // An invisible surface on the offscreen video driver (EGL), for headless renders.
     bool offscreen = false;
-    // The window's size in screen points; zero picks a portrait size that fits the display.
+    // The window's size in screen points (the offscreen surface's in pixels); zero picks a
+    // portrait size that fits the display (offscreen: the 1080x1920 design size).
     int width = 0;
     int height = 0;
     std::string title = "Menu Trainer";

@@ -1,5 +1,6 @@
 #include "engine/render/Screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/ProcessState.h"
@@ -35,6 +36,17 @@ void Screen::SetResolution(int width, int height) {
         return;
     }
     current = Size{width, height};
+}
+
+float Screen::DesignFitScale() {
+    return std::min(static_cast<float>(current.width) / designWidth,
+                    static_cast<float>(current.height) / designHeight);
+}
+
+glm::vec2 Screen::DesignToScreen(glm::vec2 design) {
+    const glm::vec2 designCentre(designWidth / 2.0f, designHeight / 2.0f);
+    const glm::vec2 screenCentre(current.width / 2.0f, current.height / 2.0f);
+    return screenCentre + (design - designCentre) * DesignFitScale();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 
 // The size of the surface the game draws on, in pixels. Until a window reports its size this
@@ -13,6 +15,12 @@ public:
     static int height();
     // Sizes below one pixel are refused (logged) and the current size is kept.
     static void SetResolution(int width, int height);
+
+    // The design screen fitted whole inside the current one: scaled by the smaller of the two
+    // ratios and centred, so a landscape or narrow window letterboxes it rather than cropping.
+    static float DesignFitScale();
+    // A point in design pixels ((0, 0) at the bottom left) in pixels of the current screen.
+    static glm::vec2 DesignToScreen(glm::vec2 design);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/documents/ComponentType.h"
@@ -26,6 +27,9 @@ float CanvasScaler::ScaleFactorFor(glm::vec2 screenSize) const {
         return 1.0f;
     }
     reported = false;
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+    }
     const float match =
         std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
     const float logWidth = std::log2(screenSize.x / referenceResolution.x);
@@ -38,8 +42,15 @@ float CanvasScaler::scaleFactor() const {
         {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }
 
+namespace {
+constexpr std::pair<const char*, ScreenMatchMode> screenMatchModes[] = {
+    {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+    {"Expand", ScreenMatchMode::Expand}};
+}  // namespace
+
 void CanvasScaler::Describe(ComponentType<CanvasScaler>& type) {
     type.Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Enum("screenMatchMode", &CanvasScaler::screenMatchMode, screenMatchModes)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 

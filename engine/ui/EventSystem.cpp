@@ -57,9 +57,7 @@ EventSystem& EventSystem::Current() {
 }
 
 float EventSystem::DragThresholdPixels() const {
-    const float fit = std::min(static_cast<float>(Screen::width()) / Screen::designWidth,
-                               static_cast<float>(Screen::height()) / Screen::designHeight);
-    return dragThreshold * fit;
+    return dragThreshold * Screen::DesignFitScale();
 }
 
 void EventSystem::RaycastAll(int pointerId, glm::vec2 screenPosition,

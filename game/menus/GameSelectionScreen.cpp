@@ -1,9 +1,26 @@
 #include "game/menus/GameSelectionScreen.h"
 
+#include "engine/core/Object.h"
 #include "engine/documents/ComponentType.h"
+#include "engine/ui/Button.h"
+#include "game/catalogue/MealManager.h"
 #include "game/menus/LevelLoader.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/service/NativeAppAPI.h"
+
+void GameSelectionScreen::Start() {
+    const bool menuLoaded = !MealManager::allCatagories.empty();
+    for (engine::Button* button : {learnMenuButton.Get(), pairingButton.Get()}) {
+        if (button != nullptr) {
+            button->SetInteractable(menuLoaded);
+        }
+    }
+    for (engine::Object* shownWithoutMenu : {noMenuNotice.Get(), retryButton.Get()}) {
+        if (shownWithoutMenu != nullptr) {
+            shownWithoutMenu->SetActive(!menuLoaded);
+        }
+    }
+}
 
 // A load takes effect at the next frame, so a mode set after the request is in place when the
 // next scene starts.
@@ -22,13 +39,22 @@ void GameSelectionScreen::LoadTableSetup() {
     MainMenuManager::gameMode = GameMode::learnMenu;
 }
 
+void GameSelectionScreen::RetryMenuLoad() {
+    LevelLoader::LoadMenuLoader();
+}
+
 void GameSelectionScreen::ExitGame() {
     NativeAppAPI::showHostMainWindow();
 }
 
 void GameSelectionScreen::Describe(engine::ComponentType<GameSelectionScreen>& type) {
+    type.Field("learnMenuButton", &GameSelectionScreen::learnMenuButton)
+        .Field("pairingButton", &GameSelectionScreen::pairingButton)
+        .Field("noMenuNotice", &GameSelectionScreen::noMenuNotice)
+        .Field("retryButton", &GameSelectionScreen::retryButton);
     type.Method("LoadLearnMenu", &GameSelectionScreen::LoadLearnMenu)
         .Method("LoadLearnPairMenu", &GameSelectionScreen::LoadLearnPairMenu)
         .Method("LoadTableSetup", &GameSelectionScreen::LoadTableSetup)
+        .Method("RetryMenuLoad", &GameSelectionScreen::RetryMenuLoad)
         .Method("ExitGame", &GameSelectionScreen::ExitGame);
 }

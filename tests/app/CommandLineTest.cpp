@@ -83,8 +83,49 @@ TEST(CommandLineTest, RejectsBadInputWithOneLine) {
     }
 }
 
+TEST(CommandLineTest, WindowSizeIsWidthByHeight) {
+    const struct {
+        const char* text;
+        int width;  // 0: refused
+        int height;
+    } cases[] = {
+        {"1920x1080", 1920, 1080},
+        {"360x640", 360, 640},
+        {"1x16384", 1, 16384},
+        {"0x640", 0, 0},
+        {"640x0", 0, 0},
+        {"16385x10", 0, 0},
+        {"-640x480", 0, 0},
+        {"640", 0, 0},
+        {"640x", 0, 0},
+        {"x480", 0, 0},
+        {"640x480x2", 0, 0},
+        {"640X480", 0, 0},
+        {"640 x480", 0, 0},
+        {"64.5x480", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = app::ParseCommandLine({"--headless", "--window-size", c.text});
+        if (c.width == 0) {
+            EXPECT_NE(r.error.find("--window-size"), std::string::npos) << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.windowWidth, c.width);
+        EXPECT_EQ(r.options.windowHeight, c.height);
+    }
+    EXPECT_NE(app::ParseCommandLine({"--window-size"}).error.find("--window-size"),
+              std::string::npos);
+    const auto defaults = app::ParseCommandLine({});
+    EXPECT_EQ(defaults.options.windowWidth, 0);
+    EXPECT_EQ(defaults.options.windowHeight, 0);
+}
+
 TEST(CommandLineTest, UsageNamesTheRenderingOptions) {
     const std::string usage = app::UsageText();
+    EXPECT_NE(usage.find("--window-size WxH"), std::string::npos);
     EXPECT_NE(usage.find("--screenshot-dir DIR"), std::string::npos);
     EXPECT_NE(usage.find("--stats"), std::string::npos);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "InputTestSupport.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
@@ -78,5 +80,44 @@ TEST_F(ScriptedInputTest, DesignPixelsAreScaledToTheScreen) {
     EXPECT_EQ(OnlyTouch().position, glm::vec2(270.0f, 480.0f));
     EXPECT_EQ(Input::mousePosition(), glm::vec2(540.0f, 0.0f));
 }
+
+struct FitCase {
+    const char* name;
+    int width;
+    int height;
+    glm::vec2 design;
+    glm::vec2 screen;
+};
+
+// The design screen scaled by the smaller ratio and centred: a landscape window has bands left
+// and right, a narrow one above and below.
+const FitCase fitCases[] = {
+    {"SameShapeCentre", 540, 960, {540, 960}, {270, 480}},
+    {"LandscapeCentre", 1920, 1080, {540, 960}, {960, 540}},
+    {"LandscapeBottomLeft", 1920, 1080, {0, 0}, {656.25f, 0}},
+    {"LandscapeTopRight", 1920, 1080, {1080, 1920}, {1263.75f, 1080}},
+    {"NarrowBottomLeft", 540, 1920, {0, 0}, {0, 480}},
+    {"NarrowTopRight", 540, 1920, {1080, 1920}, {540, 1440}},
+};
+
+class ScriptedInputFitTest : public inputtest::InputTest,
+                             public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(ScriptedInputFitTest, DesignPixelsLandWhereTheFittedDesignScreenShowsThem) {
+    const FitCase& c = GetParam();
+    engine::Screen::SetResolution(c.width, c.height);
+    inputtest::PlayScript("0 tap " + std::to_string(c.design.x) + " " + std::to_string(c.design.y) +
+                          "\n0 click " + std::to_string(c.design.x) + " " +
+                          std::to_string(c.design.y));
+    Step();
+    const glm::vec2 touch = OnlyTouch().position;
+    EXPECT_NEAR(touch.x, c.screen.x, 1e-3f);
+    EXPECT_NEAR(touch.y, c.screen.y, 1e-3f);
+    EXPECT_NEAR(Input::mousePosition().x, c.screen.x, 1e-3f);
+    EXPECT_NEAR(Input::mousePosition().y, c.screen.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScriptedInputFitTest, ::testing::ValuesIn(fitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

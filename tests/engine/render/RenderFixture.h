@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
 
 namespace rendertest {
@@ -108,15 +109,22 @@ protected:
     }
 };
 
-// The same with pixels: an offscreen 1080x1920 GL surface. Skips only when this machine can
-// make no GL context at all.
+// The same with pixels: an offscreen GL surface, 1080x1920 unless a test asks for another size.
+// Skips only when this machine can make no GL context at all.
 class GlTest : public RenderTest {
 protected:
     void SetUp() override {
+        const glm::ivec2 size = SurfaceSize();
         std::string error;
-        if (!renderer().OpenWindow(engine::WindowOptions{.offscreen = true}, &error)) {
+        if (!renderer().OpenWindow(
+                engine::WindowOptions{.offscreen = true, .width = size.x, .height = size.y},
+                &error)) {
             GTEST_SKIP() << "no OpenGL context can be made here: " << error;
         }
+    }
+
+    virtual glm::ivec2 SurfaceSize() const {
+        return {engine::Screen::designWidth, engine::Screen::designHeight};
     }
 };
 

@@ -11,6 +11,7 @@ namespace {
 
 using engine::CanvasScaler;
 using engine::Screen;
+using engine::ScreenMatchMode;
 using uitest::Near;
 
 struct ScaleCase {
@@ -19,7 +20,10 @@ struct ScaleCase {
     int height;
     float match;
     float factor;
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
+
+constexpr ScreenMatchMode expand = ScreenMatchMode::Expand;
 
 const ScaleCase scaleCases[] = {
     {"DesignSize", 1080, 1920, 0.0f, 1.0f},
@@ -32,6 +36,14 @@ const ScaleCase scaleCases[] = {
     {"LandscapeHalfway", 1920, 1080, 0.5f, 1.0f},
     {"TallerPhoneByWidth", 1080, 2400, 0.0f, 1.0f},
     {"TallerPhoneByHeight", 1080, 2400, 1.0f, 2400.0f / 1920.0f},
+    // Expand takes the smaller ratio whatever the match says.
+    {"ExpandDesignSize", 1080, 1920, 0.0f, 1.0f, expand},
+    {"ExpandLandscape", 1920, 1080, 0.0f, 1080.0f / 1920.0f, expand},
+    {"ExpandLandscapeMatchIgnored", 1920, 1080, 1.0f, 1080.0f / 1920.0f, expand},
+    {"ExpandTallerPhone", 1080, 2400, 1.0f, 1.0f, expand},
+    {"ExpandWidePortrait", 1440, 1920, 0.0f, 1.0f, expand},
+    {"ExpandNarrow", 540, 1920, 1.0f, 0.5f, expand},
+    {"ExpandSmallDesktop", 800, 600, 0.0f, 600.0f / 1920.0f, expand},
 };
 
 class ScaleFactorTest : public uitest::UiTest, public ::testing::WithParamInterface<ScaleCase> {};
@@ -42,6 +54,7 @@ TEST_P(ScaleFactorTest, BlendsWidthAndHeightRatios) {
     engine::Canvas& canvas = MakeCanvas();
     auto* scaler = canvas.object().AddComponent<CanvasScaler>();
     scaler->matchWidthOrHeight = c.match;
+    scaler->screenMatchMode = c.mode;
 
     EXPECT_NEAR(scaler->scaleFactor(), c.factor, 1e-5f);
     EXPECT_NEAR(canvas.scaleFactor(), c.factor, 1e-5f);
@@ -89,6 +102,24 @@ TEST_F(CanvasScalingTest, FollowsAScreenThatChangesSize) {
     Step();
     EXPECT_TRUE(Near(glm::vec2(full.GetWorldCorners()[2]), {1920, 1080}));
     EXPECT_TRUE(Near(full.rect().size(), {1080, 607.5f}));
+}
+
+TEST_F(CanvasScalingTest, ExpandKeepsTheDesignRectangleWholeAndCentredOnALandscapeScreen) {
+    Screen::SetResolution(1920, 1080);
+    engine::Canvas& canvas = MakeCanvas();
+    canvas.object().AddComponent<CanvasScaler>()->screenMatchMode = expand;
+    canvas.Refresh();
+    // The design screen's extent, centred: 1080x1920 units, 607.5x1080 pixels.
+    engine::RectTransform& design =
+        engine::RectTransform::Of(engine.CreateChild(canvas.object(), "design"));
+    design.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    design.SetSizeDelta({1080, 1920});
+    design.SetAnchoredPosition({0, 0});
+    EXPECT_TRUE(Near(glm::vec2(design.GetWorldCorners()[0]), {656.25f, 0}));
+    EXPECT_TRUE(Near(glm::vec2(design.GetWorldCorners()[2]), {1263.75f, 1080}));
+    // The canvas itself still covers the whole screen, for the background.
+    EXPECT_TRUE(Near(engine::RectTransform::Of(canvas.object()).rect().size(),
+                     {1920 * 1920.0f / 1080.0f, 1920}, 1e-2f));
 }
 
 TEST_F(CanvasScalingTest, ACanvasBuiltInASceneLaysItsChildrenOutWhenItWakes) {

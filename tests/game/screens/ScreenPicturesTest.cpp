@@ -1,11 +1,13 @@
-// Each screen drawn offscreen: something besides the paper background, the title's text inside
-// the title's rectangle, and primary buttons with really rounded corners.
+// Each screen drawn offscreen in windows of several shapes: something besides the paper
+// background, the title's text inside the title's rectangle, the title and the exit button whole
+// inside the picture, and primary buttons with really rounded corners.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "content/Content.h"
 #include "engine/core/Object.h"
@@ -24,15 +26,71 @@ bool Ink(rendertest::Rgba pixel) {
     return !rendertest::Near(pixel, paper, 24);
 }
 
-class ScreenPicturesTest : public rendertest::GlTest,
-                           public ::testing::WithParamInterface<const char*> {};
+// A window shape the game may be drawn in: the design size, a desktop's landscape windows, a
+// narrow window and a taller phone.
+struct WindowShape {
+    const char* name;
+    int width;
+    int height;
+};
 
-TEST_P(ScreenPicturesTest, DrawsMoreThanTheBackgroundAndKeepsTheTitleInItsRectangle) {
+const WindowShape windowShapes[] = {
+    {"Design", 1080, 1920}, {"Landscape", 1920, 1080}, {"SmallLandscape", 1280, 720},
+    {"Narrow", 600, 1400},  {"TallPhone", 720, 1600},  {"Square", 900, 900},
+};
+
+void PrintTo(const WindowShape& shape, std::ostream* out) {
+    *out << shape.width << "x" << shape.height;
+}
+
+const char* const screens[] = {"Startup", "SignIn", "LanguageSelect", "LoadScene",
+                               "GameModeSelection"};
+
+// A UI object's rectangle in pixels from the top-left corner of the picture.
+struct PictureRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+PictureRect InPicture(engine::Object& o, const engine::Picture& shot) {
+    const auto corners = engine::RectTransform::Of(o).GetWorldCorners();
+    return {static_cast<int>(std::floor(corners[0].x)),
+            shot.height - static_cast<int>(std::ceil(corners[2].y)),
+            static_cast<int>(std::ceil(corners[2].x)),
+            shot.height - static_cast<int>(std::floor(corners[0].y))};
+}
+
+::testing::AssertionResult Inside(const PictureRect& r, const engine::Picture& shot) {
+    if (r.left >= 0 && r.top >= 0 && r.right <= shot.width && r.bottom <= shot.height) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom
+           << ") is not inside the " << shot.width << "x" << shot.height << " picture";
+}
+
+class ScreenPicturesTest
+    : public rendertest::GlTest,
+      public ::testing::WithParamInterface<std::tuple<const char*, WindowShape>> {
+protected:
+    glm::ivec2 SurfaceSize() const override {
+        const WindowShape& shape = std::get<1>(GetParam());
+        return {shape.width, shape.height};
+    }
+};
+
+TEST_P(ScreenPicturesTest, DrawsMoreThanTheBackgroundAndKeepsTheTitleAndExitInThePicture) {
     content::RegisterContent(engine);
-    engine.LoadScene(GetParam());
+    engine.LoadScene(std::get<0>(GetParam()));
     Step(2);
     const engine::Picture shot = Shot();
     ASSERT_TRUE(shot.Valid());
+    ASSERT_EQ(shot.width, SurfaceSize().x);
+    ASSERT_EQ(shot.height, SurfaceSize().y);
+    // Counts of pixels shrink with the square of the design's scale on this surface.
+    const float fit = std::min(shot.width / 1080.0f, shot.height / 1920.0f);
 
     int ink = 0;
     for (int y = 0; y < shot.height; y += 2) {
@@ -40,37 +98,68 @@ TEST_P(ScreenPicturesTest, DrawsMoreThanTheBackgroundAndKeepsTheTitleInItsRectan
             ink += Ink(At(shot, x, y)) ? 1 : 0;
         }
     }
-    EXPECT_GT(ink, shot.width * shot.height / 4 / 100) << "less than 1% of the screen is drawn";
-    // The background itself is paper, not the renderer's clear colour by chance.
+    // Sampled every other pixel both ways, over the design screen's share of the picture.
+    const float designPixels = 1080 * 1920 * fit * fit;
+    EXPECT_GT(ink, designPixels / 4 / 100) << "less than 1% of the design screen is drawn";
+    // The background itself is paper to the picture's edges, not the renderer's clear colour by
+    // chance.
     EXPECT_TRUE(rendertest::Near(At(shot, 4, 4), paper));
+    EXPECT_TRUE(rendertest::Near(At(shot, shot.width - 5, shot.height / 2), paper));
+    EXPECT_TRUE(rendertest::Near(At(shot, 4, shot.height - 5), paper));
 
     engine::Object* title = engine.FindObject("Title");
     ASSERT_NE(title, nullptr);
     ASSERT_FALSE(title->GetComponent<engine::Text>()->text.empty());
-    const auto corners = engine::RectTransform::Of(*title).GetWorldCorners();
-    const int left = static_cast<int>(std::floor(corners[0].x));
-    const int right = static_cast<int>(std::ceil(corners[2].x));
-    const int top = shot.height - static_cast<int>(std::ceil(corners[2].y));
-    const int bottom = shot.height - static_cast<int>(std::floor(corners[0].y));
+    const PictureRect titleRect = InPicture(*title, shot);
+    EXPECT_TRUE(Inside(titleRect, shot)) << "title";
     int inside = 0;
     int outside = 0;
     // The title's rows and a margin above and below, where nothing else is laid out.
-    for (int y = std::max(0, top - 20); y < std::min(shot.height, bottom + 20); ++y) {
+    const int margin = static_cast<int>(20 * fit);
+    for (int y = std::max(0, titleRect.top - margin);
+         y < std::min(shot.height, titleRect.bottom + margin); ++y) {
         for (int x = 0; x < shot.width; ++x) {
             if (!Ink(At(shot, x, y))) {
                 continue;
             }
-            const bool in = x >= left && x < right && y >= top && y < bottom;
+            const bool in = x >= titleRect.left && x < titleRect.right && y >= titleRect.top &&
+                            y < titleRect.bottom;
             (in ? inside : outside) += 1;
         }
     }
-    EXPECT_GT(inside, 200) << "the title shows no text";
+    EXPECT_GT(inside, 200 * fit * fit) << "the title shows no text";
     EXPECT_EQ(outside, 0) << "title text outside its rectangle";
+
+    engine::Object* exit = engine.FindObject("ExitButton");
+    if (exit == nullptr) {
+        return;  // a screen that is never left by hand
+    }
+    const PictureRect exitRect = InPicture(*exit, shot);
+    ASSERT_TRUE(Inside(exitRect, shot)) << "exit button";
+    // Its deep green outline shows a little inside each edge, so no edge is cut off.
+    const auto outlineNear = [&](int x, int y, int stepX, int stepY) {
+        for (int i = 0; i < 8; ++i) {
+            if (rendertest::Near(At(shot, x + i * stepX, y + i * stepY), primary, 64)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const int middleX = (exitRect.left + exitRect.right) / 2;
+    const int middleY = (exitRect.top + exitRect.bottom) / 2;
+    EXPECT_TRUE(outlineNear(exitRect.left, middleY, 1, 0)) << "left edge";
+    EXPECT_TRUE(outlineNear(exitRect.right - 1, middleY, -1, 0)) << "right edge";
+    EXPECT_TRUE(outlineNear(middleX, exitRect.top, 0, 1)) << "top edge";
+    EXPECT_TRUE(outlineNear(middleX, exitRect.bottom - 1, 0, -1)) << "bottom edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPicturesTest,
-                         ::testing::Values("Startup", "SignIn", "LanguageSelect", "LoadScene",
-                                           "GameModeSelection"));
+                         ::testing::Combine(::testing::ValuesIn(screens),
+                                            ::testing::ValuesIn(windowShapes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    std::get<1>(info.param).name;
+                         });
 
 struct ButtonCase {
     const char* scene;

@@ -78,10 +78,13 @@ inline glm::vec2 ScreenCentre(engine::Object& o) {
     return (glm::vec2(corners[0]) + glm::vec2(corners[2])) / 2.0f;
 }
 
-// The same point in the pixels of the design screen that input scripts use.
+// The same point in the pixels of the design screen that input scripts use: the design screen
+// is fitted whole inside the screen and centred.
 inline glm::vec2 DesignCentre(engine::Object& o) {
-    return ScreenCentre(o) * glm::vec2(engine::Screen::designWidth, engine::Screen::designHeight) /
-           glm::vec2(engine::Screen::width(), engine::Screen::height());
+    const glm::vec2 screenCentre(engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f);
+    const glm::vec2 designCentre(engine::Screen::designWidth / 2.0f,
+                                 engine::Screen::designHeight / 2.0f);
+    return designCentre + (ScreenCentre(o) - screenCentre) / engine::Screen::DesignFitScale();
 }
 
 // A mouse click at `at` through the input layer: down in one frame, up in the next.
