@@ -97,17 +97,31 @@ TEST_F(SignInSceneTest, APresetSignsInWhileTheButtonsAreGreyedThenOpensTheLangua
     EXPECT_EQ(engine.ActiveSceneName(), "LanguageSelect");
 }
 
-TEST_F(SignInSceneTest, AWrongPasswordSaysSoAndLetsThePlayerTryAgain) {
+TEST_F(SignInSceneTest, AWrongPasswordSaysSoInThePlayersLanguageAndLetsThemTryAgain) {
+    const struct {
+        const char* language;
+        const char* said;
+    } cases[] = {
+        {"English", "Password or email not correct :("},
+        {"Ukrainian", "Неправильна пошта або пароль :("},
+    };
     TypeInto("Email", "demo@menu-trainer.local");
     TypeInto("Password", "not the password");
-    screentest::ClickControl(engine, "SignInButton");
-    EXPECT_TRUE(ButtonsUsable(false));
-    AwaitAnswer();
-    EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
-    EXPECT_EQ(Failure(), ResturantLoginManager::wrongCredentialsText);
-    EXPECT_EQ(Failure(), "Password or email not correct :(");
-    EXPECT_TRUE(ButtonsUsable(true));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LocalizationManager::SetLanguagePackage(
+            LocalizationManager::GetLanguagePackage(c.language));
+        screentest::ClickControl(engine, "SignInButton");
+        EXPECT_TRUE(ButtonsUsable(false));
+        AwaitAnswer();
+        EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
+        EXPECT_EQ(Failure(), c.said);
+        EXPECT_TRUE(ButtonsUsable(true));
+        EXPECT_EQ(screentest::ShownControl(engine, "SavedMenuButton"), nullptr)
+            << "the network was there; a stored menu is no help";
+    }
     EXPECT_FALSE(log.Contains("not the password"));
+    EXPECT_FALSE(log.Contains("demo@menu-trainer.local"));
 }
 
 TEST_F(SignInSceneTest, AnUnreachableServiceIsANetworkProblem) {
@@ -116,6 +130,23 @@ TEST_F(SignInSceneTest, AnUnreachableServiceIsANetworkProblem) {
     AwaitAnswer();
     EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
     EXPECT_EQ(Failure(), "Network connection problem :(");
+    EXPECT_TRUE(ButtonsUsable(true));
+}
+
+// The service counts failed sign-ins of an account and refuses more once there are too many.
+TEST_F(SignInSceneTest, AThrottledSignInSaysWhenToTryAgainNotThatThePasswordIsWrong) {
+    TypeInto("Email", "demo@menu-trainer.local");
+    TypeInto("Password", "not the password");
+    for (int attempt = 0; attempt < 10 && !MenuGetter::loginThrottled; ++attempt) {
+        screentest::ClickControl(engine, "SignInButton");
+        AwaitAnswer();
+    }
+    ASSERT_TRUE(MenuGetter::loginThrottled) << Failure();
+    ASSERT_TRUE(MenuGetter::loginRetryAfterSeconds.has_value());
+    // The back office's window is 15 minutes, counted from the first failure a moment ago.
+    EXPECT_GT(*MenuGetter::loginRetryAfterSeconds, 14 * 60);
+    EXPECT_LE(*MenuGetter::loginRetryAfterSeconds, 15 * 60);
+    EXPECT_EQ(Failure(), "Too many tries. Try again in 15 min.");
     EXPECT_TRUE(ButtonsUsable(true));
 }
 
@@ -143,7 +174,8 @@ TEST_F(SignInSceneTest, WithoutPresetAccountsThePresetButtonsSaySoInThePlayersLa
         const auto& said = LocalizationManager::currentPackage->words.at(
             ResturantLoginManager::noPresetAccountsKey);
         EXPECT_EQ(Failure(), said.at(0));
-        EXPECT_NE(Failure(), ResturantLoginManager::wrongCredentialsText);
+        EXPECT_NE(Failure(), LocalizationManager::GetLocalizedString(
+                                 ResturantLoginManager::wrongCredentialsKey));
         EXPECT_TRUE(log.ContainsError("this build has no preset accounts"));
         EXPECT_EQ(manager->RunningTaskCount(), 0u) << "no sign-in without an account";
         EXPECT_TRUE(ButtonsUsable(true));
