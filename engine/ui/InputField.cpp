@@ -149,6 +149,12 @@ void InputField::Backspace() {
     onValueChanged.Invoke(_text);
 }
 
+void InputField::Submit() {
+    if (focused && interactable) {
+        onSubmit.Invoke(_text);
+    }
+}
+
 void InputField::OnPointerClick(const PointerEventData&) {
     ActivateInputField();
 }
@@ -253,7 +259,8 @@ void InputField::Describe(ComponentType<InputField>& type) {
     type.Method("ActivateInputField", &InputField::ActivateInputField)
         .Method("DeactivateInputField", &InputField::DeactivateInputField)
         .Event("onValueChanged", &InputField::onValueChanged)
-        .Event("onEndEdit", &InputField::onEndEdit);
+        .Event("onEndEdit", &InputField::onEndEdit)
+        .Event("onSubmit", &InputField::onSubmit);
 }
 
 }  // namespace engine

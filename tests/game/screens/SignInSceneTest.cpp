@@ -10,6 +10,8 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -92,6 +94,49 @@ TEST_F(SignInSceneTest, APresetSignsInWhileTheButtonsAreGreyedThenOpensTheLangua
     screentest::ClickControl(engine, "DemoAccountButton");
     screentest::ClickControl(engine, "SignInButton");
     EXPECT_EQ(manager->RunningTaskCount(), 1u);
+    AwaitAnswer();
+    Step();
+    EXPECT_EQ(engine.ActiveSceneName(), "LanguageSelect");
+}
+
+// A player at a keyboard: the e-mail, Tab to the password, Enter to sign in.
+TEST_F(SignInSceneTest, TabMovesToThePasswordAndEnterSignsIn) {
+    auto& input = engine.Service<engine::InputService>();
+    TypeInto("Email", "demo@menu-trainer.local");
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Tab));
+    input.Queue(engine::InputEvent::Typed("not the password"));
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Enter));
+    Step();
+    const auto* password = screentest::ControlComponent<engine::InputField>(engine, "Password");
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->text(), "not the password");
+    EXPECT_TRUE(ButtonsUsable(false)) << "Enter pressed the sign-in button";
+    // Enter again while the attempt runs starts nothing, as a press of the greyed button would.
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Enter));
+    Step();
+    EXPECT_EQ(manager->RunningTaskCount(), 1u);
+    AwaitAnswer();
+    EXPECT_EQ(Failure(), "Password or email not correct :(");
+
+    // Shift+Tab goes back to the e-mail, whose Enter signs in too.
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Tab, true));
+    input.Queue(engine::InputEvent::EraseKey());
+    input.Queue(engine::InputEvent::Typed("L"));
+    Step();
+    const auto* email = screentest::ControlComponent<engine::InputField>(engine, "Email");
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->text(), "demo@menu-trainer.locaL");
+    EXPECT_EQ(password->text(), "not the password");
+    input.Queue(engine::InputEvent::EraseKey());
+    input.Queue(engine::InputEvent::Typed("l"));
+    screentest::ClickControl(engine, "Password");
+    for (int i = 0; i < 16; ++i) {
+        input.Queue(engine::InputEvent::EraseKey());
+    }
+    input.Queue(engine::InputEvent::Typed("demo"));
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Tab, true));
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Enter));
+    Step();
     AwaitAnswer();
     Step();
     EXPECT_EQ(engine.ActiveSceneName(), "LanguageSelect");
