@@ -225,13 +225,14 @@ void InputField::ShowCaret() {
     if (label == nullptr) {
         return;
     }
-    if (!caretVisible()) {
-        label->caretIndex = -1;
-        return;
-    }
     // A password's caret comes after the dots, one mask per character.
-    label->caretIndex =
+    const int shown =
         contentType == InputContentType::Password ? caret * CountCharacters(maskCharacter) : caret;
+    // One line that slides sideways under the caret while editing and shows its start
+    // otherwise; the blink must not make it jump.
+    label->wrap = false;
+    label->keepInView = focused && interactable && isActiveAndEnabled() ? shown : -1;
+    label->caretIndex = caretVisible() ? shown : -1;
 }
 
 void InputField::ShowFocus() {

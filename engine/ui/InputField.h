@@ -26,10 +26,12 @@ enum class InputContentType { Standard, Password };
 // lengths, the limit and the caret count characters (code points), not bytes. Control characters
 // are dropped, and broken UTF-8 is dropped with a log line that never shows the text itself.
 //
-// The label (textComponent) shows the text, or for a password one maskCharacter per character;
-// the placeholder graphic is enabled while the text is empty. While focused, the label draws a
-// caret at the insertion point, and the focus graphic (say, the field's outline) takes the
-// focused colour.
+// The label (textComponent) shows the text, or for a password one maskCharacter per character,
+// on one line: the field turns the label's wrapping off, and while focused the label slides the
+// text sideways to keep the caret in view (a RectMask above the label clips what slides out);
+// unfocused, it shows the text's start. The placeholder graphic is enabled while the text is
+// empty. While focused, the label draws a caret at the insertion point, and the focus graphic
+// (say, the field's outline) takes the focused colour.
 class InputField : public Component, public PointerClickHandler, public SelectHandler {
 public:
     // What documents may set on it, call and wire.
