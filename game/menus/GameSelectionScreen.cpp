@@ -23,7 +23,7 @@ void GameSelectionScreen::LoadTableSetup() {
 }
 
 void GameSelectionScreen::ExitGame() {
-    NativeAppAPI::showHostMainWindow();
+    NativeAppAPI::BackToApp();
 }
 
 void GameSelectionScreen::Describe(engine::ComponentType<GameSelectionScreen>& type) {

@@ -16,6 +16,7 @@ public:
     void LoadLearnMenu();
     void LoadLearnPairMenu();
     void LoadTableSetup();
-    // Hands the screen back to the host; the game stays loaded behind it.
+    // Hands the screen back to the host, the game staying loaded behind it; without a host the
+    // game closes (NativeAppAPI::BackToApp).
     void ExitGame();
 };

@@ -146,7 +146,7 @@ void ResturantLoginManager::PlayWithSavedMenu() {
 }
 
 void ResturantLoginManager::HideGame() {
-    NativeAppAPI::showHostMainWindow();
+    NativeAppAPI::BackToApp();
 }
 
 void ResturantLoginManager::ShowFailure(const std::string& text) {

@@ -60,6 +60,7 @@ public:
     void LoginAttemptResult(bool success);
     // The saved-menu button: on to the loading screen, which falls back to the stored menu.
     void PlayWithSavedMenu();
+    // The exit button (NativeAppAPI::BackToApp).
     void HideGame();
 
     // The failure text of a throttled sign-in: the wait in minutes, rounded up and at least 1,

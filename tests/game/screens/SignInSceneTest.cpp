@@ -142,6 +142,13 @@ TEST_F(SignInSceneTest, TabMovesToThePasswordAndEnterSignsIn) {
     EXPECT_EQ(engine.ActiveSceneName(), "LanguageSelect");
 }
 
+TEST_F(SignInSceneTest, BackToTheAppWithoutAHostClosesTheGame) {
+    EXPECT_FALSE(engine.QuitRequested());
+    screentest::ClickControl(engine, "ExitButton");
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_TRUE(log.Contains("no host app to go back to"));
+}
+
 TEST_F(SignInSceneTest, AWrongPasswordSaysSoInThePlayersLanguageAndLetsThemTryAgain) {
     const struct {
         const char* language;
