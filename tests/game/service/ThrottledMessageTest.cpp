@@ -28,9 +28,9 @@ TEST_F(ThrottledMessageTest, TheWaitIsWholeMinutesRoundedUpAndAtLeastOne) {
         {"English", 901, "Too many tries. Try again in 16 min."},
         {"English", LONG_MAX, nullptr},
         {"English", std::nullopt, "Too many tries. Try again a bit later."},
-        {"Ukrainian", 61, "Забагато спроб. Спробуйте через 2 хв."},
-        {"Ukrainian", 900, "Забагато спроб. Спробуйте через 15 хв."},
-        {"Ukrainian", std::nullopt, "Забагато спроб. Спробуйте трохи згодом."},
+        {"Ukrainian", 61, "Забагато спроб. Зачекайте 2 хв."},
+        {"Ukrainian", 900, "Забагато спроб. Зачекайте 15 хв."},
+        {"Ukrainian", std::nullopt, "Забагато спроб. Зачекайте трохи."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " +
