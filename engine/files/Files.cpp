@@ -108,10 +108,17 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-bool WriteReplacing(const std::string& path, const char* data, std::size_t size) {
+mode_t ModeOf(FileAccess access) {
+    return access == FileAccess::OwnerOnly ? S_IRUSR | S_IWUSR
+                                           : S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+}
+
+bool WriteReplacing(const std::string& path, const char* data, std::size_t size,
+                    FileAccess access) {
     const std::string temporary = TemporaryName(path);
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                               S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
+    // The mode is set as the file is made, so it is never readable by more than it may be.
+    FileDescriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ModeOf(access)));
     if (file.get() < 0) {
         LogFailure("write", path, std::strerror(errno),
                    "check that its folder exists and is writable");
@@ -141,12 +148,13 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
     return ReadWhole<std::string>(path);
 }
 
-bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return WriteReplacing(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                       FileAccess access) {
+    return WriteReplacing(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), access);
 }
 
-bool Files::WriteText(const std::string& path, std::string_view text) {
-    return WriteReplacing(path, text.data(), text.size());
+bool Files::WriteText(const std::string& path, std::string_view text, FileAccess access) {
+    return WriteReplacing(path, text.data(), text.size(), access);
 }
 
 bool Files::Move(const std::string& from, const std::string& to) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Rect.h"
@@ -20,8 +22,9 @@ struct Touch {
     bool operator==(const Touch&) const = default;
 };
 
-// Back is the phone's back button.
-enum class Key { Escape, Space, Back };
+// Back is the phone's back button. Tab and Enter also move through and submit input fields.
+enum class Key { Escape, Space, Back, Tab, Enter };
+inline constexpr std::size_t keyCount = 5;
 
 // The running Engine's pointer, touch and key input as of the current frame. It is updated once
 // per frame in the Input slot, before Update, so every reader in a frame sees the same state.

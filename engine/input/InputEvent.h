@@ -27,6 +27,7 @@ struct InputEvent {
     int finger = 0;
     glm::vec2 position{0.0f};
     Key key = Key::Escape;
+    bool shift = false;  // of a key press: Shift was held (Shift+Tab moves focus back)
     std::string text;
 
     bool operator==(const InputEvent&) const = default;
@@ -34,16 +35,18 @@ struct InputEvent {
     bool IsPointer() const { return type < InputEventType::KeyDown; }
 
     static InputEvent Finger(InputEventType type, int finger, glm::vec2 position) {
-        return {type, finger, position, Key::Escape, {}};
+        return {type, finger, position, Key::Escape, false, {}};
     }
     static InputEvent Mouse(InputEventType type, glm::vec2 position) {
-        return {type, 0, position, Key::Escape, {}};
+        return {type, 0, position, Key::Escape, false, {}};
     }
-    static InputEvent KeyPress(Key key) { return {InputEventType::KeyDown, 0, {}, key, {}}; }
+    static InputEvent KeyPress(Key key, bool shift = false) {
+        return {InputEventType::KeyDown, 0, {}, key, shift, {}};
+    }
     static InputEvent Typed(std::string text) {
-        return {InputEventType::Text, 0, {}, Key::Escape, std::move(text)};
+        return {InputEventType::Text, 0, {}, Key::Escape, false, std::move(text)};
     }
-    static InputEvent EraseKey() { return {InputEventType::Erase, 0, {}, Key::Escape, {}}; }
+    static InputEvent EraseKey() { return {InputEventType::Erase, 0, {}, Key::Escape, false, {}}; }
 };
 
 }  // namespace engine

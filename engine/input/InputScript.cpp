@@ -88,6 +88,8 @@ std::optional<int> FingerId(const Token& token) {
     return value;
 }
 
+constexpr std::string_view keyNames = "escape, space, back, tab, shift+tab and enter";
+
 // Reads the script line by line; the first error stops it.
 class Parser {
 public:
@@ -202,13 +204,18 @@ private:
     }
 
     std::string KeyPress(std::string_view, const std::vector<Token>& args) {
-        static const std::map<std::string, Key, std::less<>> keys = {
-            {"escape", Key::Escape}, {"space", Key::Space}, {"back", Key::Back}};
+        static const std::map<std::string, InputEvent, std::less<>> keys = {
+            {"escape", InputEvent::KeyPress(Key::Escape)},
+            {"space", InputEvent::KeyPress(Key::Space)},
+            {"back", InputEvent::KeyPress(Key::Back)},
+            {"tab", InputEvent::KeyPress(Key::Tab)},
+            {"shift+tab", InputEvent::KeyPress(Key::Tab, true)},
+            {"enter", InputEvent::KeyPress(Key::Enter)}};
         const auto key = keys.find(args[0].text);
         if (args[0].quoted || key == keys.end()) {
-            return "unknown key \"" + args[0].text + "\"; the keys are escape, space and back";
+            return "unknown key \"" + args[0].text + "\"; the keys are " + std::string(keyNames);
         }
-        Add(InputEvent::KeyPress(key->second));
+        Add(key->second);
         return {};
     }
 
@@ -247,7 +254,7 @@ const Parser::Action Parser::actions[7] = {
     {"down", "FINGER X Y", 3, &Parser::HeldFinger},
     {"move", "FINGER X Y", 3, &Parser::HeldFinger},
     {"up", "FINGER", 1, &Parser::HeldFinger},
-    {"key", "escape|space|back", 1, &Parser::KeyPress},
+    {"key", "escape|space|back|tab|shift+tab|enter", 1, &Parser::KeyPress},
     {"text", "\"TEXT\"", 1, &Parser::Text},
 };
 

@@ -32,7 +32,7 @@ struct InputScriptParse {
 //   tap X Y          a finger down in one frame and up in the next
 //   down FINGER X Y  move FINGER X Y  up FINGER
 //   click X Y        the primary mouse button down and up in consecutive frames
-//   key escape|space|back
+//   key escape|space|back|tab|shift+tab|enter
 //   text "..."       typed into the focused input field; \" and \\ are the only escapes
 //
 // `#` starts a comment outside quotes; blank lines are ignored. Times never decrease; actions

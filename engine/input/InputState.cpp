@@ -42,6 +42,9 @@ void InputState::Step(float deltaTime) {
                 break;
             case InputEventType::KeyDown:
                 keysDown[static_cast<std::size_t>(event.key)] = true;
+                if (event.key == Key::Tab || event.key == Key::Enter) {
+                    typed.push_back(event);
+                }
                 break;
             case InputEventType::Text:
             case InputEventType::Erase:

@@ -34,7 +34,9 @@ public:
     const std::vector<Touch>& touches() const { return _touches; }
     const Mouse& mouse() const { return _mouse; }
     bool KeyDown(Key key) const { return keysDown[static_cast<std::size_t>(key)]; }
-    // This frame's Text and Erase events, in order.
+    // This frame's text entry in order: Text and Erase events, and the key presses that move
+    // through and submit input fields (Tab, Enter), so typing, Tab and more typing in one
+    // frame land in the fields in that order.
     const std::vector<InputEvent>& textInput() const { return typed; }
 
 private:
@@ -46,7 +48,7 @@ private:
     std::vector<InputEvent> pending;
     std::vector<Touch> _touches;
     Mouse _mouse;
-    std::array<bool, 3> keysDown{};
+    std::array<bool, keyCount> keysDown{};
     std::vector<InputEvent> typed;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/input/UiInputBridge.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusOrder.h"
 #include "engine/ui/InputField.h"
 
 namespace engine {
@@ -44,12 +46,20 @@ bool FeedEventSystem(const InputState& state, EventSystem& events) {
     }
     for (const InputEvent& typed : state.textInput()) {
         // Looked up for each edit: a field's listeners may move the focus.
-        if (InputField* field = FocusedField(events)) {
-            if (typed.type == InputEventType::Erase) {
-                field->Backspace();
-            } else {
-                field->AppendText(typed.text);
+        InputField* field = FocusedField(events);
+        if (typed.type == InputEventType::KeyDown && typed.key == Key::Tab) {
+            // Tab also reaches the first field when none has the focus yet.
+            if (InputField* next = NextInputField(Engine::Current(), field, typed.shift)) {
+                next->ActivateInputField();
             }
+        } else if (field == nullptr) {
+            continue;
+        } else if (typed.type == InputEventType::KeyDown && typed.key == Key::Enter) {
+            field->Submit();
+        } else if (typed.type == InputEventType::Erase) {
+            field->Backspace();
+        } else {
+            field->AppendText(typed.text);
         }
     }
     return FocusedField(events) != nullptr;

@@ -15,4 +15,12 @@ void Http::ClearCookies() {
     Engine::Current().Service<HttpService>().ClearCookies();
 }
 
+int Http::KeepCookiesIn(std::string path) {
+    return Engine::Current().Service<HttpService>().KeepCookiesIn(std::move(path));
+}
+
+int Http::SaveCookies() {
+    return Engine::Current().Service<HttpService>().SaveCookies();
+}
+
 }  // namespace engine

@@ -46,8 +46,19 @@ public:
     // Starts the transfer at once, so several requests can be in flight before the first
     // co_await. The request is copied; it may change or go away right after the call.
     static HttpSend Send(HttpRequest request);
-    // Empties the cookie store that every request shares.
+    // Empties the cookie store that every request shares, and deletes the file of
+    // KeepCookiesIn.
     static void ClearCookies();
+    // Keeps the cookie store in the file `path` across runs: the file's cookies that have not
+    // expired join the store now (returns how many), SaveCookies writes the store there, and
+    // ClearCookies deletes it. A missing file adds none. The store belongs to the running
+    // Engine, so each Engine that should have the cookies calls it.
+    static int KeepCookiesIn(std::string path);
+    // Writes the store's lasting cookies (those with an expiry time still ahead) to the file of
+    // KeepCookiesIn, readable by its owner only, replacing it as a whole; with none, the file is
+    // deleted. Cookies without an expiry last for the process, as a browser keeps them, and are
+    // left out. Returns how many were written; without a file, none.
+    static int SaveCookies();
 };
 
 }  // namespace engine

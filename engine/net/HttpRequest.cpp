@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "engine/util/Log.h"
 
@@ -28,6 +29,15 @@ bool IsValidName(std::string_view name) {
 // A line break would end the header early and let the rest pass as headers of its own.
 bool IsValidValue(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+const std::string* FindIn(const std::vector<HttpRequest::Header>& headers, std::string_view name) {
+    for (const HttpRequest::Header& header : headers) {
+        if (SameName(header.first, name)) {
+            return &header.second;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -70,12 +80,32 @@ void HttpRequest::SetRequestHeader(std::string name, std::string value) {
 }
 
 const std::string* HttpRequest::FindHeader(std::string_view name) const {
-    for (const Header& header : headers) {
-        if (SameName(header.first, name)) {
-            return &header.second;
-        }
-    }
-    return nullptr;
+    return FindIn(headers, name);
 }
 
+const std::string* HttpResponse::FindHeader(std::string_view name) const {
+    return FindIn(headers, name);
+}
+
+std::optional<long> RetryAfterSeconds(const HttpResponse& response) {
+    const std::string* value = response.FindHeader("Retry-After");
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    std::string_view digits = *value;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!digits.empty() && blank(digits.front())) {
+        digits.remove_prefix(1);
+    }
+    while (!digits.empty() && blank(digits.back())) {
+        digits.remove_suffix(1);
+    }
+    long seconds = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [at, error] = std::from_chars(digits.data(), end, seconds);
+    if (digits.empty() || error != std::errc() || at != end || seconds < 0) {
+        return std::nullopt;
+    }
+    return seconds;
+}
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,10 +38,16 @@ private:
 
 // What came back. `connectionError` and `httpError` never hold together: a transfer that got
 // no complete reply (refused, unresolved, timed out, TLS failure, reply over the size cap) has
-// statusCode 0 and no text; a reply with status >= 400 keeps its text for the caller.
+// statusCode 0, no text and no headers; a reply with status >= 400 keeps its text and headers
+// for the caller.
 struct HttpResponse {
+    using Header = HttpRequest::Header;
+
     long statusCode = 0;
     std::string text;  // the reply body, byte for byte
+    // Of the final reply (after redirects), in the order they came; names as the server wrote
+    // them. Values may carry secrets (Set-Cookie): never log them.
+    std::vector<Header> headers;
     bool connectionError = false;
     bool httpError = false;
     std::string error;  // why it failed, fit for the log; empty on success
@@ -48,6 +55,12 @@ struct HttpResponse {
     std::span<const std::uint8_t> bytes() const {
         return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
     }
+    // The first value of `name` (any letter case), or nullptr.
+    const std::string* FindHeader(std::string_view name) const;
 };
+
+// The wait a reply asks for in its Retry-After header, as a number of seconds (a date is not
+// read); empty when it has none or it is not a whole number of seconds.
+std::optional<long> RetryAfterSeconds(const HttpResponse& response);
 
 }  // namespace engine

@@ -3,11 +3,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/files/Files.h"
+#include "engine/net/detail/CookieLines.h"
 #include "engine/net/detail/CurlTransfer.h"
 #include "engine/util/Log.h"
 
@@ -92,6 +97,26 @@ public:
         }
     }
 
+    // The store's cookies, one Netscape cookie-file line each.
+    std::vector<std::string> CookieLines() const {
+        std::vector<std::string> lines;
+        curl_slist* list = nullptr;
+        if (jar == nullptr || curl_easy_getinfo(jar, CURLINFO_COOKIELIST, &list) != CURLE_OK) {
+            return lines;
+        }
+        for (const curl_slist* item = list; item != nullptr; item = item->next) {
+            lines.emplace_back(item->data);
+        }
+        curl_slist_free_all(list);
+        return lines;
+    }
+
+    void AddCookieLine(const std::string& line) {
+        if (jar != nullptr) {
+            curl_easy_setopt(jar, CURLOPT_COOKIELIST, line.c_str());
+        }
+    }
+
     // Once per frame. curl_multi_perform only does what the sockets allow right now.
     void Pump() {
         DropAbandoned();
@@ -172,6 +197,67 @@ std::shared_ptr<detail::HttpExchange> HttpService::Start(HttpRequest request) {
 
 void HttpService::ClearCookies() {
     impl->ClearCookies();
+    if (!cookieFile.empty() && Files::Exists(cookieFile)) {
+        Files::Delete(cookieFile);
+    }
+}
+
+int HttpService::KeepCookiesIn(std::string path) {
+    cookieFile = std::move(path);
+    if (!Files::Exists(cookieFile)) {
+        return 0;
+    }
+    const std::optional<std::string> text = Files::ReadText(cookieFile);
+    if (!text) {
+        return 0;
+    }
+    const std::int64_t now = std::time(nullptr);
+    int added = 0;
+    int damaged = 0;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        if (line.empty()) {
+            continue;
+        }
+        const std::optional<std::int64_t> expiry = detail::CookieExpiry(line);
+        if (!expiry) {
+            ++damaged;
+        } else if (*expiry > now) {
+            impl->AddCookieLine(std::string(line));
+            ++added;
+        }
+    }
+    // Neither the lines nor the cookies' names are logged: they carry sessions.
+    if (damaged > 0) {
+        Log::Error(std::to_string(damaged) + " line(s) of the cookie file " + cookieFile +
+                   " are not cookies and were skipped; the next SaveCookies rewrites the file");
+    }
+    return added;
+}
+
+int HttpService::SaveCookies() {
+    if (cookieFile.empty()) {
+        return 0;
+    }
+    const std::int64_t now = std::time(nullptr);
+    std::string text;
+    int kept = 0;
+    for (const std::string& line : impl->CookieLines()) {
+        const std::optional<std::int64_t> expiry = detail::CookieExpiry(line);
+        if (expiry && *expiry > now) {
+            text += line + '\n';
+            ++kept;
+        }
+    }
+    if (kept == 0) {
+        if (Files::Exists(cookieFile)) {
+            Files::Delete(cookieFile);
+        }
+        return 0;
+    }
+    return Files::WriteText(cookieFile, text, FileAccess::OwnerOnly) ? kept : 0;
 }
 
 std::size_t HttpService::InFlightCount() const {

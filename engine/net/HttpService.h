@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/net/HttpRequest.h"
@@ -34,7 +35,10 @@ public:
     // Starts a transfer of `request`. The exchange finishes in a later frame, or at once when
     // the transfer cannot start.
     std::shared_ptr<detail::HttpExchange> Start(HttpRequest request);
+    // See Http::ClearCookies, Http::KeepCookiesIn and Http::SaveCookies.
     void ClearCookies();
+    int KeepCookiesIn(std::string path);
+    int SaveCookies();
     std::size_t InFlightCount() const;
 
     HttpLimits limits;
@@ -44,6 +48,7 @@ private:
     Engine& owner;
     std::uint64_t frameHook = 0;
     std::unique_ptr<Impl> impl;
+    std::string cookieFile;  // empty: the cookies last as long as the service
 };
 
 }  // namespace engine

@@ -25,6 +25,10 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
     if (_interactable && isActiveAndEnabled()) {
         onClick.Invoke();
     }
@@ -70,7 +74,7 @@ void Button::Describe(ComponentType<Button>& type) {
     type.Field("targetGraphic", &Button::targetGraphic)
         .Struct("colours", &Button::colours, &DescribeColours)
         .Setter("interactable", &Button::SetInteractable);
-    type.Event("onClick", &Button::onClick);
+    type.Method("Press", &Button::Press).Event("onClick", &Button::onClick);
 }
 
 }  // namespace engine

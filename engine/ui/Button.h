@@ -40,6 +40,9 @@ public:
     // A button that is not interactable is greyed and ignores clicks.
     void SetInteractable(bool value);
     bool isPressed() const { return pressed; }
+    // Runs onClick as a click would: only while interactable, active and enabled. For keys that
+    // stand for the button (Enter in a form).
+    void Press();
 
     void OnPointerDown(const PointerEventData& event) override;
     void OnPointerUp(const PointerEventData& event) override;

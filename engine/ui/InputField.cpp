@@ -149,6 +149,12 @@ void InputField::Backspace() {
     onValueChanged.Invoke(_text);
 }
 
+void InputField::Submit() {
+    if (focused && interactable) {
+        onSubmit.Invoke(_text);
+    }
+}
+
 void InputField::OnPointerClick(const PointerEventData&) {
     ActivateInputField();
 }
@@ -219,13 +225,14 @@ void InputField::ShowCaret() {
     if (label == nullptr) {
         return;
     }
-    if (!caretVisible()) {
-        label->caretIndex = -1;
-        return;
-    }
     // A password's caret comes after the dots, one mask per character.
-    label->caretIndex =
+    const int shown =
         contentType == InputContentType::Password ? caret * CountCharacters(maskCharacter) : caret;
+    // One line that slides sideways under the caret while editing and shows its start
+    // otherwise; the blink must not make it jump.
+    label->wrap = false;
+    label->keepInView = focused && interactable && isActiveAndEnabled() ? shown : -1;
+    label->caretIndex = caretVisible() ? shown : -1;
 }
 
 void InputField::ShowFocus() {
@@ -253,7 +260,8 @@ void InputField::Describe(ComponentType<InputField>& type) {
     type.Method("ActivateInputField", &InputField::ActivateInputField)
         .Method("DeactivateInputField", &InputField::DeactivateInputField)
         .Event("onValueChanged", &InputField::onValueChanged)
-        .Event("onEndEdit", &InputField::onEndEdit);
+        .Event("onEndEdit", &InputField::onEndEdit)
+        .Event("onSubmit", &InputField::onSubmit);
 }
 
 }  // namespace engine

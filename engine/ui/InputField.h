@@ -21,15 +21,17 @@ class Text;
 enum class InputContentType { Standard, Password };
 
 // A one-line text entry. A click focuses it (it becomes the EventSystem's selected object);
-// the input layer then hands typed text to AppendText and the erase key to Backspace on the
-// focused field. Text is UTF-8; lengths, the limit and the caret count characters (code
-// points), not bytes. Control characters are dropped, and broken UTF-8 is dropped with a log
-// line that never shows the text itself.
+// the input layer then hands typed text to AppendText, the erase key to Backspace and Enter to
+// Submit on the focused field, and Tab moves the focus on (see FocusOrder.h). Text is UTF-8;
+// lengths, the limit and the caret count characters (code points), not bytes. Control characters
+// are dropped, and broken UTF-8 is dropped with a log line that never shows the text itself.
 //
-// The label (textComponent) shows the text, or for a password one maskCharacter per character;
-// the placeholder graphic is enabled while the text is empty. While focused, the label draws a
-// caret at the insertion point, and the focus graphic (say, the field's outline) takes the
-// focused colour.
+// The label (textComponent) shows the text, or for a password one maskCharacter per character,
+// on one line: the field turns the label's wrapping off, and while focused the label slides the
+// text sideways to keep the caret in view (a RectMask above the label clips what slides out);
+// unfocused, it shows the text's start. The placeholder graphic is enabled while the text is
+// empty. While focused, the label draws a caret at the insertion point, and the focus graphic
+// (say, the field's outline) takes the focused colour.
 class InputField : public Component, public PointerClickHandler, public SelectHandler {
 public:
     // What documents may set on it, call and wire.
@@ -52,6 +54,8 @@ public:
     Event<const std::string&> onValueChanged;
     // When focus is lost (another press, DeactivateInputField, the field disabled).
     Event<const std::string&> onEndEdit;
+    // When the player submits the text (Enter); the field keeps the focus.
+    Event<const std::string&> onSubmit;
 
     const std::string& text() const { return _text; }
     // Cut to the character limit; fires onValueChanged when the text changes.
@@ -72,6 +76,8 @@ public:
     void AppendText(std::string_view typed);
     // Deletes the character before the caret; ignored unless focused and interactable.
     void Backspace();
+    // Fires onSubmit; ignored unless focused and interactable.
+    void Submit();
 
     void OnPointerClick(const PointerEventData& event) override;
     void OnSelect() override;

@@ -28,6 +28,8 @@ void Text::PopulateMesh(GraphicMesh& mesh) {
     style.lineSpacing = lineSpacing;
     style.wrap = wrap;
     LayoutText(style, text, r.width, r.height, laidOut);
+    scroll = ScrollKeepingInView(r.width);
+    const glm::vec2 origin = r.min() - glm::vec2(scroll, 0.0f);
 
     // The layout's pixels start at the label's bottom-left corner; AddVertex numbers the
     // copies consecutively, so the layout's indices only need the first copy's number added.
@@ -36,7 +38,7 @@ void Text::PopulateMesh(GraphicMesh& mesh) {
     std::uint32_t base = 0;
     for (std::size_t i = 0; i < glyphs.vertices.size(); ++i) {
         const DrawVertex& v = glyphs.vertices[i];
-        const std::uint32_t index = mesh.AddVertex(r.min() + glm::vec2(v.position),
+        const std::uint32_t index = mesh.AddVertex(origin + glm::vec2(v.position),
                                                    glm::vec2(v.uv.x, 1.0f - v.uv.y), v.colour);
         base = i == 0 ? index : base;
     }
@@ -50,31 +52,29 @@ void Text::PopulateMesh(GraphicMesh& mesh) {
 
     drawnCaret = caretIndex >= 0 ? CaretBox(r.size()) : std::nullopt;
     if (drawnCaret) {
-        drawnCaret->x += r.x;
+        drawnCaret->x += r.x - scroll;
         drawnCaret->y += r.y;
         mesh.SetTexture(nullptr);
         mesh.AddQuad(*drawnCaret, glm::vec2(0.0f), glm::vec2(1.0f), style.colour);
     }
 }
 
-std::optional<Rect> Text::CaretBox(glm::vec2 box) const {
+std::optional<Text::CaretPlace> Text::CaretAt(int index, glm::vec2 box) const {
     const std::shared_ptr<Font> face = font ? font : Font::Shipped();
-    if (!face || !(caretWidth > 0.0f)) {
+    if (!face) {
         return std::nullopt;
     }
     const std::vector<TextLine>& lines = laidOut.lines();
     const std::vector<LaidChar>& chars = laidOut.chars();
-    float x = 0.0f;
-    float baseline = 0.0f;
-    float pixelSize = 0.0f;
+    CaretPlace place;
     if (lines.empty()) {
         // Nothing laid out: where the first character would go.
         if (!std::isfinite(fontSize) || fontSize < 1.0f) {
             return std::nullopt;
         }
-        pixelSize = std::round(std::min(fontSize, static_cast<float>(Font::maxPixelSize)));
+        place.pixelSize = std::round(std::min(fontSize, static_cast<float>(Font::maxPixelSize)));
         const float spacing = std::isfinite(lineSpacing) && lineSpacing > 0.0f ? lineSpacing : 1.0f;
-        const float height = pixelSize * face->lineHeight() * spacing;
+        const float height = place.pixelSize * face->lineHeight() * spacing;
         const float boxHeight = std::max(box.y, 0.0f);
         float top = boxHeight;
         if (verticalAlignment == VerticalAlignment::Bottom) {
@@ -82,34 +82,70 @@ std::optional<Rect> Text::CaretBox(glm::vec2 box) const {
         } else if (verticalAlignment == VerticalAlignment::Middle) {
             top = (boxHeight + height) * 0.5f;
         }
-        baseline = top - pixelSize * face->ascender();
+        place.baseline = top - place.pixelSize * face->ascender();
         const float boxWidth = std::max(box.x, 0.0f);
-        x = horizontalAlignment == HorizontalAlignment::Centre  ? boxWidth * 0.5f
-            : horizontalAlignment == HorizontalAlignment::Right ? boxWidth
-                                                                : 0.0f;
-    } else {
-        const auto index = static_cast<std::uint32_t>(caretIndex);
-        // The last line that starts at or before the caret.
-        auto line =
-            std::upper_bound(lines.begin(), lines.end(), index,
-                             [](std::uint32_t i, const TextLine& l) { return i < l.first; });
-        line = line == lines.begin() ? line : line - 1;
-        if (index < line->first + line->count) {
-            x = chars[index].x;
-        } else {
-            // After the line's last shown character, past any spaces that end it.
-            x = line->x + line->width;
-            const auto end = std::min<std::size_t>(index, chars.size());
-            for (std::size_t i = line->first + line->count; i < end; ++i) {
-                x += chars[i].advance;
-            }
-        }
-        baseline = line->baseline;
-        pixelSize = static_cast<float>(line->pixelSize);
+        place.x = horizontalAlignment == HorizontalAlignment::Centre  ? boxWidth * 0.5f
+                  : horizontalAlignment == HorizontalAlignment::Right ? boxWidth
+                                                                      : 0.0f;
+        return place;
     }
-    const float bottom = baseline - pixelSize * face->descender();
-    const float top = baseline + pixelSize * face->ascender();
-    return Rect{x - caretWidth * 0.5f, bottom, caretWidth, top - bottom};
+    const auto at = static_cast<std::uint32_t>(index);
+    // The last line that starts at or before the caret.
+    auto line = std::upper_bound(lines.begin(), lines.end(), at,
+                                 [](std::uint32_t i, const TextLine& l) { return i < l.first; });
+    line = line == lines.begin() ? line : line - 1;
+    if (at < line->first + line->count) {
+        place.x = chars[at].x;
+    } else {
+        // After the line's last shown character, past any spaces that end it.
+        place.x = line->x + line->width;
+        const auto end = std::min<std::size_t>(at, chars.size());
+        for (std::size_t i = line->first + line->count; i < end; ++i) {
+            place.x += chars[i].advance;
+        }
+    }
+    place.baseline = line->baseline;
+    place.pixelSize = static_cast<float>(line->pixelSize);
+    return place;
+}
+
+std::optional<Rect> Text::CaretBox(glm::vec2 box) const {
+    const std::shared_ptr<Font> face = font ? font : Font::Shipped();
+    const std::optional<CaretPlace> place = CaretAt(caretIndex, box);
+    if (!face || !place || !(caretWidth > 0.0f)) {
+        return std::nullopt;
+    }
+    const float bottom = place->baseline - place->pixelSize * face->descender();
+    const float top = place->baseline + place->pixelSize * face->ascender();
+    return Rect{place->x - caretWidth * 0.5f, bottom, caretWidth, top - bottom};
+}
+
+float Text::ScrollKeepingInView(float width) const {
+    const std::vector<TextLine>& lines = laidOut.lines();
+    if (keepInView < 0 || wrap || lines.empty() || !(width > 0.0f)) {
+        return 0.0f;
+    }
+    const std::optional<CaretPlace> place = CaretAt(keepInView, glm::vec2(width, 0.0f));
+    if (!place) {
+        return 0.0f;
+    }
+    float left = 0.0f;
+    float right = place->x;
+    for (const TextLine& line : lines) {
+        left = std::min(left, line.x);
+        right = std::max(right, line.x + line.width);
+    }
+    // The caret bar is centred on its place and must show whole.
+    const float margin = std::max(caretWidth, 0.0f) * 0.5f;
+    if (left >= 0.0f && right + margin <= width) {
+        return 0.0f;  // it all fits: the text stays where its alignment puts it
+    }
+    const float lowest = left - margin;
+    const float highest = std::max(lowest, right + margin - width);
+    // The least slide from the last one that shows the caret...
+    float slid = std::max(std::min(scroll, place->x - margin), place->x + margin - width);
+    // ... with no room after the end while the start is cut off, nor before the start.
+    return std::max(std::min(slid, highest), lowest);
 }
 
 void Text::Describe(ComponentType<Text>& type) {

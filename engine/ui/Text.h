@@ -37,19 +37,36 @@ public:
     // Input fields set it on their label.
     int caretIndex = -1;
     float caretWidth = 4.0f;
+    // Without wrapping, the laid-out character (at or past the end: the end of the text) that
+    // the label keeps in view by sliding its text sideways, as little as it can, never leaving
+    // room after the text's end while its start is cut off; negative: no sliding. What slides
+    // out is not clipped here: a RectMask above the label does that. One-line input fields set
+    // it on their label.
+    int keepInView = -1;
 
     // The layout of the last draw: lines, characters, preferred size.
     const TextLayout& layout() const { return laidOut; }
     // Where the last draw put the caret, in the label's local space; empty when it drew none.
     const std::optional<Rect>& caretRect() const { return drawnCaret; }
+    // How far the last draw slid the text to the left, in pixels (negative: to the right).
+    float horizontalScroll() const { return scroll; }
 
     void PopulateMesh(GraphicMesh& mesh) override;
 
 private:
+    // Where a caret before laid-out character `index` stands, in the layout's pixels.
+    struct CaretPlace {
+        float x = 0.0f;
+        float baseline = 0.0f;
+        float pixelSize = 0.0f;
+    };
+    std::optional<CaretPlace> CaretAt(int index, glm::vec2 box) const;
     std::optional<Rect> CaretBox(glm::vec2 box) const;
+    float ScrollKeepingInView(float width) const;
 
     TextLayout laidOut;
     std::optional<Rect> drawnCaret;
+    float scroll = 0.0f;
 };
 
 }  // namespace engine

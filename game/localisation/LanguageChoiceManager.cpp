@@ -49,14 +49,14 @@ void LanguageChoiceManager::AddLanguageChoice(
     engine::RectTransform::Of(choice).SetAnchoredPosition(
         origin - glm::vec2(0.0f, buttonSpacing * static_cast<float>(numberOfLanguagesAdded)));
     if (auto* label = choice.GetComponentInChildren<engine::Text>(true)) {
-        label->text = package->languageName;
+        label->text = package->displayName;
     }
     if (auto* picture = FlagImage(choice)) {
         picture->picture = package->flag;
     }
     if (auto* button = choice.GetComponent<engine::Button>()) {
         button->onClick.AddListener([package] {
-            LocalizationManager::SetLanguagePackage(package);
+            LocalizationManager::ChooseLanguage(package);
             LevelLoader::LoadMenuLoader();
         });
     }

@@ -16,7 +16,8 @@ class Object;
 }
 
 // The language-choice screen: one copy of the prototype button per language package, each
-// further one lower, showing the language's name and flag; a choice opens the loading scene.
+// further one lower, showing the language's own name for itself and its flag; a choice is kept
+// for the next starts and opens the loading scene.
 class LanguageChoiceManager : public engine::Component {
 public:
     // What documents may set on it and call.

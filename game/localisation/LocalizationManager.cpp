@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
 #include "engine/files/Resources.h"
+#include "engine/storage/Settings.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
@@ -26,6 +28,15 @@ std::optional<std::string> LanguageNameOfFlag(std::string_view resourcePath) {
         return std::nullopt;
     }
     return std::string(name.substr(name.find('-') + 1));
+}
+
+std::shared_ptr<const LocalizationManager::LanguagePackage> FindByName(
+    const std::vector<std::shared_ptr<const LocalizationManager::LanguagePackage>>& packages,
+    const std::string& languageName) {
+    const auto found = std::find_if(packages.begin(), packages.end(), [&](const auto& package) {
+        return package->languageName == languageName;
+    });
+    return found != packages.end() ? *found : nullptr;
 }
 
 std::string LowerCaseAscii(std::string text) {
@@ -67,6 +78,16 @@ void LocalizationManager::Intialize() {
     if (!currentPackage) {
         currentPackage = availableLanguages->front();
     }
+    if (HasChosenLanguage()) {
+        const std::string chosen =
+            engine::Engine::Current().settings().GetString(chosenLanguageKey);
+        if (auto package = FindByName(*availableLanguages, chosen)) {
+            currentPackage = std::move(package);
+        } else {
+            engine::Log::Error("the language chosen earlier, \"" + chosen +
+                               "\", is no longer shipped; the default one is used");
+        }
+    }
 }
 
 std::shared_ptr<const LocalizationManager::LanguagePackage> LocalizationManager::GetLanguagePackage(
@@ -88,6 +109,8 @@ std::shared_ptr<const LocalizationManager::LanguagePackage> LocalizationManager:
         package->flag = std::make_shared<const engine::Picture>(std::move(*flag));
     }
     package->words = ReadLanguageWords(*text);
+    const auto ownName = package->words.find(displayNameKey);
+    package->displayName = ownName != package->words.end() ? ownName->second.front() : languageName;
     const auto sign = package->words.find("currencySign");
     package->currencySign =
         sign != package->words.end() ? sign->second.front() : std::string(defaultCurrencySign);
@@ -127,4 +150,17 @@ void LocalizationManager::SetLanguage(std::string_view lang) {
 void LocalizationManager::SetLanguagePackage(std::shared_ptr<const LanguagePackage> package) {
     Intialize();
     currentPackage = std::move(package);
+}
+
+void LocalizationManager::ChooseLanguage(std::shared_ptr<const LanguagePackage> package) {
+    if (package == nullptr) {
+        return;
+    }
+    SetLanguagePackage(package);
+    engine::Engine::Current().settings().SetString(chosenLanguageKey, package->languageName);
+}
+
+bool LocalizationManager::HasChosenLanguage() {
+    return engine::Engine::HasCurrent() &&
+           engine::Engine::Current().settings().HasKey(chosenLanguageKey);
 }

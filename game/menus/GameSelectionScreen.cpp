@@ -44,7 +44,7 @@ void GameSelectionScreen::RetryMenuLoad() {
 }
 
 void GameSelectionScreen::ExitGame() {
-    NativeAppAPI::showHostMainWindow();
+    NativeAppAPI::BackToApp();
 }
 
 void GameSelectionScreen::Describe(engine::ComponentType<GameSelectionScreen>& type) {

@@ -30,7 +30,8 @@ public:
     void LoadTableSetup();
     // Back to the loading screen, which asks the back office for the menu again.
     void RetryMenuLoad();
-    // Hands the screen back to the host; the game stays loaded behind it.
+    // Hands the screen back to the host, the game staying loaded behind it; without a host the
+    // game closes (NativeAppAPI::BackToApp).
     void ExitGame();
 
 protected:

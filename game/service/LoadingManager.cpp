@@ -13,7 +13,7 @@
 #include "game/service/NativeAppAPI.h"
 
 void LoadingManager::HideGame() {
-    NativeAppAPI::showHostMainWindow();
+    NativeAppAPI::BackToApp();
 }
 
 void LoadingManager::Update() {

@@ -30,7 +30,7 @@ public:
 
     float shownProgress() const { return currentProgress; }
 
-    // The screen's exit button.
+    // The screen's exit button (NativeAppAPI::BackToApp).
     void HideGame();
 
 protected:

@@ -15,12 +15,15 @@
 #include "game/service/GoogleEventsManager.h"
 #include "game/service/MenuLoadRunner.h"
 #include "game/service/NativeAppAPI.h"
+#include "game/service/RememberedSignIn.h"
 #include "game/service/SpriteCacheManager.h"
 
 std::optional<std::string> MenuGetter::loginEmail;
 std::optional<std::string> MenuGetter::loginPassword;
 bool MenuGetter::loginNetworkError = false;
 bool MenuGetter::loginHTTPError = false;
+bool MenuGetter::loginThrottled = false;
+std::optional<long> MenuGetter::loginRetryAfterSeconds;
 std::int32_t MenuGetter::numberOfRetriesAllowed = 1;
 std::int32_t MenuGetter::totalLoadingImageRequests = 0;
 std::shared_ptr<std::vector<std::string>> MenuGetter::loadingImageRequests;
@@ -34,6 +37,8 @@ engine::ProcessStateReset resetMenuGetter([] {
     MenuGetter::loginPassword.reset();
     MenuGetter::loginNetworkError = false;
     MenuGetter::loginHTTPError = false;
+    MenuGetter::loginThrottled = false;
+    MenuGetter::loginRetryAfterSeconds.reset();
     MenuGetter::numberOfRetriesAllowed = 1;
     MenuGetter::totalLoadingImageRequests = 0;
     MenuGetter::loadingImageRequests.reset();
@@ -82,14 +87,18 @@ std::optional<Catagories> ReadReply(const engine::HttpResponse& reply) {
     return catagories;
 }
 
-std::optional<Catagories> ReadCachedCopy() {
+// The stored copy when there is one that reads as a menu.
+std::optional<Catagories> ReadStoredCopy() {
     engine::Settings& settings = engine::Engine::Current().settings();
     if (!settings.HasKey(cachedMenuKey)) {
         engine::Log::Error("no menu is cached on this device yet");
         return std::nullopt;
     }
-    std::optional<Catagories> catagories =
-        ReadMenu(settings.GetString(cachedMenuKey), "the cached menu");
+    return ReadMenu(settings.GetString(cachedMenuKey), "the cached menu");
+}
+
+std::optional<Catagories> ReadCachedCopy() {
+    std::optional<Catagories> catagories = ReadStoredCopy();
     if (catagories) {
         engine::Log::Info("CACHED_MENU, length: " + std::to_string(catagories->size()));
     }
@@ -241,8 +250,15 @@ bool MenuGetter::failedToLoad() {
     return MealManager::allCatagories.empty();
 }
 
+bool MenuGetter::HasUsableCachedMenu() {
+    const std::optional<Catagories> copy = ReadStoredCopy();
+    return copy && std::any_of(copy->begin(), copy->end(), Playable);
+}
+
 void MenuGetter::Start() {
     GoogleEventsManager::GameOpened();
+    // A run that starts here rather than on the sign-in screen still has its kept sign-in.
+    RememberedSignIn::Restore();
     // One menu load at a time: a new loading scene replaces a load still waiting for its reply.
     MenuLoadRunner& runner = MenuLoadRunner::Instance();
     runner.StopAllTasks();

@@ -45,6 +45,10 @@ public:
     static std::optional<std::string> loginPassword;
     static bool loginNetworkError;
     static bool loginHTTPError;
+    // The last sign-in attempt was refused for too many failed ones (status 429), and how long
+    // the service asked to wait, when it said so in seconds.
+    static bool loginThrottled;
+    static std::optional<long> loginRetryAfterSeconds;
     // How many more times a failed menu load may restart the loading scene.
     static std::int32_t numberOfRetriesAllowed;
     // Picture requests still pending when all of them had been started.
@@ -63,6 +67,9 @@ public:
     // Answered picture requests as a share of all, 0 to 1; 1 whenever none is pending.
     static float loadingProgressNormalized();
     static bool failedToLoad();
+    // Whether a stored copy of the menu reads and has something to play, so that a start
+    // without the network can still play.
+    static bool HasUsableCachedMenu();
 
     // The host's header text, one "name,value" per line. A line that does not split into
     // exactly two parts at its commas is skipped; a name beginning with ".AspNetCore" becomes

@@ -16,10 +16,12 @@
 #include "game/common/Extentions.h"
 #include "game/service/ImageNames.h"
 #include "game/service/NativeAppAPI.h"
+#include "game/service/RememberedSignIn.h"
 
 namespace {
 
 constexpr long sessionRenewalStatus = 460;
+constexpr long tooManyRequestsStatus = 429;
 constexpr std::string_view sessionCookiePrefix = ".AspNetCore";
 
 // Pictures that arrive in the same frame are decoded one per frame, so that a burst of replies
@@ -173,6 +175,8 @@ engine::Task<> MenuGetter::SendWebRequest(std::shared_ptr<WebRequestContainer> c
         co_return;
     }
     engine::Log::Info("the service refused the session; renewing it through the host");
+    // A kept sign-in is over: the next start asks again.
+    RememberedSignIn::Forget();
     NativeAppAPI::newPermissions(container->response.text);
     _getAPIHeader.reset();
     container->RefreshWebRequest();
@@ -188,6 +192,9 @@ engine::Task<> MenuGetter::LoginAttempt(std::function<void(bool)> attemptToLogin
     const engine::HttpResponse reply = co_await engine::Http::Send(std::move(request));
     loginNetworkError = reply.connectionError;
     loginHTTPError = reply.httpError;
+    loginThrottled = reply.statusCode == tooManyRequestsStatus;
+    loginRetryAfterSeconds =
+        loginThrottled ? engine::RetryAfterSeconds(reply) : std::optional<long>();
     if (loginNetworkError || loginHTTPError) {
         engine::Log::Error("sign-in failed: " + reply.error);
     }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/core/Engine.h"
+#include "engine/util/Log.h"
 #include "game/service/NativeAPI.h"
 
 const char* const NativeAppAPI::defaultURL = MENU_TRAINER_DEFAULT_API_URL;
@@ -29,6 +31,17 @@ void NativeAppAPI::showHostMainWindow() {
     try {
         NativeAPI::showHostMainWindow();
     } catch (...) {
+    }
+}
+
+void NativeAppAPI::BackToApp() {
+    if (NativeAPI::HostPresent()) {
+        showHostMainWindow();
+        return;
+    }
+    engine::Log::Info("no host app to go back to; the game closes");
+    if (engine::Engine::HasCurrent()) {
+        engine::Engine::Current().RequestQuit();
     }
 }
 

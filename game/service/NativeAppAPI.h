@@ -10,6 +10,10 @@ public:
     static const char* const defaultURL;
 
     static void showHostMainWindow();
+    // What the exit controls ("Back to the app") do. Inside a host: showHostMainWindow, the game
+    // stays in the background. Without one there is no app to go back to, so the game closes:
+    // the frame loop ends cleanly and the run exits with 0.
+    static void BackToApp();
     static void newPermissions(const std::string& permissionsString);
     static void triggerGoogleAnalyticsEvent(const std::string& screen, const std::string& category,
                                             const std::string& action, const std::string& label);

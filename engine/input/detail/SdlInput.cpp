@@ -23,6 +23,11 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Space;
         case SDLK_AC_BACK:
             return Key::Back;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
         default:
             return std::nullopt;
     }
@@ -96,7 +101,7 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& event,
                 return std::nullopt;
             }
             if (const std::optional<Key> key = KeyOf(event.key.keysym.sym)) {
-                return InputEvent::KeyPress(*key);
+                return InputEvent::KeyPress(*key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             return std::nullopt;
         case SDL_TEXTINPUT:

@@ -14,7 +14,8 @@ namespace engine::detail {
 
 // Turns SDL's events into input events: fingers (SDL's normalized coordinates to screen
 // pixels, y flipped so (0, 0) is the bottom left), the primary mouse button and motion, the
-// Escape, Space and phone back keys, the erase key and typed text. Mouse events that SDL makes
+// Escape, Space, phone back, Tab (with whether Shift was held) and Enter keys, the erase key and
+// typed text. Mouse events that SDL makes
 // up from touches are dropped. Window coordinates are scaled to the screen's pixels when the
 // two sizes differ (a high-density display). Everything else gives nothing.
 //

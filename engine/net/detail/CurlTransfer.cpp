@@ -254,12 +254,23 @@ void CurlTransfer::Complete(CURLcode result) {
     HttpResponse& response = exchange->response;
     response.statusCode = status;
     response.text = std::move(reply);
+    response.headers = ReplyHeaders();
     response.httpError = status >= 400;
     if (response.httpError) {
         response.error = "the server answered with status " + std::to_string(status);
         Log::Info(Describe() + ": " + response.error);
     }
     exchange->finished = true;
+}
+
+std::vector<HttpRequest::Header> CurlTransfer::ReplyHeaders() const {
+    std::vector<HttpRequest::Header> headers;
+    // Request -1 is the last one of the transfer: the reply after any redirects.
+    for (curl_header* header = nullptr;
+         (header = curl_easy_nextheader(easy, CURLH_HEADER, -1, header)) != nullptr;) {
+        headers.emplace_back(header->name, header->value);
+    }
+    return headers;
 }
 
 void CurlTransfer::Fail(const std::string& reason) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/net/HttpService.h"
 #include "engine/net/detail/HttpExchange.h"
@@ -48,6 +49,7 @@ private:
                             int localPort);
     CURLcode Configure(const HttpLimits& limits, CURLSH* share);
     CURLcode BuildHeaderList();
+    std::vector<HttpRequest::Header> ReplyHeaders() const;
     // "HTTP GET <address>" for the log; the address leaves out query, fragment and
     // credentials, which may carry tokens.
     std::string Describe() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -61,6 +63,42 @@ TEST_F(FilesTest, AWriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(Files::WriteText(path, "short"));
     EXPECT_EQ(Files::ReadText(path), "short");
     EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"menu.json"});
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+mode_t PermissionsOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+}
+
+TEST_F(FilesTest, AWriteGivesTheNewFileItsAccessWhateverTheReplacedOneHad) {
+    const struct {
+        const char* name;
+        engine::FileAccess before;
+        engine::FileAccess after;
+        mode_t permissions;  // before the umask
+    } cases[] = {
+        {"new secret", engine::FileAccess::OwnerOnly, engine::FileAccess::OwnerOnly, 0600},
+        {"shared made secret", engine::FileAccess::Everyone, engine::FileAccess::OwnerOnly, 0600},
+        {"secret made shared", engine::FileAccess::OwnerOnly, engine::FileAccess::Everyone, 0644},
+        {"new shared", engine::FileAccess::Everyone, engine::FileAccess::Everyone, 0644},
+    };
+    const mode_t mask = CurrentUmask();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(c.name);
+        ASSERT_TRUE(Files::WriteText(path, "first", c.before));
+        ASSERT_TRUE(Files::WriteText(path, "second", c.after));
+        EXPECT_EQ(Files::ReadText(path), "second");
+        EXPECT_EQ(PermissionsOf(path), c.permissions & ~mask);
+    }
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(FilesTest, ANameAsLongAsTheFileSystemAllowsIsWrittenAndReplaced) {

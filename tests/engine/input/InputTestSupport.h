@@ -75,10 +75,11 @@ inline SDL_Event MouseMotionEvent(int x, int y, Uint32 which = 0) {
     return e;
 }
 
-inline SDL_Event KeyEvent(SDL_Keycode key, bool repeat = false) {
+inline SDL_Event KeyEvent(SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
     SDL_Event e{};
     e.key.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,48 @@ TEST_F(UiBridgeTest, TypedTextLandsInTheFocusedFieldOnly) {
     Step(30);
     EXPECT_FALSE(field.isFocused());
     EXPECT_EQ(field.text(), "Привіт \"друже");
+}
+
+// Three fields top to bottom, the middle one greyed, and one hidden after them: Tab goes
+// through the usable ones in order and round, Shift+Tab back, Enter submits the focused one,
+// all in the order the keys came, within one frame too.
+TEST_F(UiBridgeTest, TabMovesThroughTheUsableFieldsInOrderAndEnterSubmitsTheFocusedOne) {
+    engine::InputField& first = MakeField({100, 1400, 800, 120});
+    engine::InputField& greyed = MakeField({100, 1200, 800, 120});
+    engine::InputField& last = MakeField({100, 1000, 800, 120});
+    engine::InputField& hidden = MakeField({100, 800, 800, 120});
+    greyed.interactable = false;
+    hidden.object().SetActive(false);
+    std::vector<std::string> submitted;
+    for (engine::InputField* field : {&first, &greyed, &last, &hidden}) {
+        field->onSubmit.AddListener(
+            [&submitted](const std::string& text) { submitted.push_back(text); });
+    }
+    inputtest::PlayScript(
+        "0 key enter\n"  // nothing has the focus: nothing to submit
+        "0 key tab\n0 text \"a\"\n0 key tab\n0 text \"b\"\n0 key enter\n"
+        "0.1 key tab\n0.1 text \"c\"\n0.1 key shift+tab\n0.1 text \"d\"\n0.1 key shift+tab\n"
+        "0.1 text \"e\"\n0.1 key enter\n");
+    Step(30);
+    EXPECT_EQ(first.text(), "ace");
+    EXPECT_EQ(last.text(), "bd");
+    EXPECT_EQ(greyed.text(), "");
+    EXPECT_EQ(hidden.text(), "");
+    EXPECT_EQ(submitted, (std::vector<std::string>{"b", "ace"}));
+    EXPECT_TRUE(first.isFocused());
+    EXPECT_FALSE(last.isFocused());
+}
+
+TEST_F(UiBridgeTest, ShiftTabWithNothingFocusedReachesTheLastFieldAndWithoutFieldsNothing) {
+    inputtest::PlayScript("0 key tab\n0 key enter");
+    Step(3);  // no field at all: neither key does anything
+
+    engine::InputField& first = MakeField({100, 1400, 800, 120});
+    engine::InputField& last = MakeField({100, 1000, 800, 120});
+    inputtest::PlayScript("0.2 key shift+tab\n0.2 text \"z\"");
+    Step(30);
+    EXPECT_EQ(last.text(), "z");
+    EXPECT_EQ(first.text(), "");
 }
 
 }  // namespace

@@ -49,7 +49,15 @@ protected:
             res.set_content("status " + std::string(req.matches[1]), "text/plain");
         });
         http.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Hop", "first");
             res.set_redirect("/text");
+        });
+        http.Get("/throttled", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 429;
+            res.set_header("Retry-After", "120");
+            res.set_header("X-Note", "one");
+            res.set_header("X-Note", "two");
+            res.set_content("slow down", "text/plain");
         });
         http.Get("/moved-to-ftp", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(server.Url("/text", "ftp"));
@@ -185,10 +193,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpStatus,
                                            StatusCase{500, true}),
                          [](const auto& info) { return std::to_string(info.param.status); });
 
+TEST_F(HttpExchangeTest, AnErrorReplyKeepsItsHeadersInOrderFoundInAnyLetterCase) {
+    const HttpResponse response = Fetch(HttpRequest::Get(server.Url("/throttled")));
+    EXPECT_EQ(response.statusCode, 429);
+    ASSERT_NE(response.FindHeader("retry-after"), nullptr);
+    EXPECT_EQ(*response.FindHeader("retry-after"), "120");
+    EXPECT_EQ(engine::RetryAfterSeconds(response), 120);
+    std::vector<std::string> notes;
+    for (const auto& [name, value] : response.headers) {
+        if (name == "X-Note") {
+            notes.push_back(value);
+        }
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(*response.FindHeader("X-NOTE"), "one");
+    EXPECT_EQ(response.FindHeader("X-Missing"), nullptr);
+}
+
 TEST_F(HttpExchangeTest, FollowsRedirectsWithinHttpOnly) {
     const HttpResponse moved = Fetch(HttpRequest::Get(server.Url("/moved")));
     EXPECT_EQ(moved.statusCode, 200);
     EXPECT_EQ(moved.text, kText);
+    // The headers are those of the reply that ended the transfer, not of the redirect.
+    EXPECT_EQ(moved.FindHeader("X-Hop"), nullptr);
+    EXPECT_NE(moved.FindHeader("Content-Type"), nullptr);
 
     for (const char* path : {"/moved-to-ftp", "/moved-to-file"}) {
         engine::LogCapture log;

@@ -1,5 +1,6 @@
 #include "engine/net/HttpRequest.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,36 @@ TEST(HttpRequestHeaders, ABadHeaderLeavesAnEarlierValueOfTheSameNameAlone) {
     request.SetRequestHeader("X-Token", "good");
     request.SetRequestHeader("X-Token", "bad\r\n");
     EXPECT_THAT(request.Headers(), ElementsAre(Pair("X-Token", "good")));
+}
+
+struct RetryAfterCase {
+    const char* value;  // nullptr: the reply has no Retry-After
+    std::optional<long> seconds;
+};
+
+TEST(HttpRetryAfter, IsReadAsWholeSecondsAndAnythingElseAsNoWait) {
+    const RetryAfterCase cases[] = {
+        {"120", 120},
+        {"0", 0},
+        {" 45\t", 45},
+        {"900", 900},
+        {nullptr, std::nullopt},
+        {"", std::nullopt},
+        {"-5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"12 seconds", std::nullopt},
+        {"Wed, 21 Oct 2015 07:28:00 GMT", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+    };
+    for (const RetryAfterCase& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(none)");
+        engine::HttpResponse response;
+        response.headers.emplace_back("Content-Type", "text/plain");
+        if (c.value != nullptr) {
+            response.headers.emplace_back("retry-after", c.value);
+        }
+        EXPECT_EQ(engine::RetryAfterSeconds(response), c.seconds);
+    }
 }
 
 }  // namespace

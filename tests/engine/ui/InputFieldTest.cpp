@@ -311,4 +311,62 @@ TEST_F(InputFieldCaretTest, SitsAtTheInsertionPointAndMovesWithTheText) {
     EXPECT_NEAR(masked->center().x, dot.x + dot.advance, 0.01f);
 }
 
+// A text longer than the field stays on one line and slides so that the caret is always inside
+// the label, by as little as it can.
+TEST_F(InputFieldCaretTest, ALongTextSlidesSidewaysToKeepTheCaretInsideTheLabel) {
+    field->caretBlinkRate = 0.0f;
+    label->wrap = true;  // the field makes its label one line whatever it was given
+    const engine::Rect inside{0, 0, 600, 120};
+    const auto caretInside = [&](const engine::Rect& caret) {
+        return caret.x >= inside.x - 0.01f && caret.x + caret.width <= inside.width + 0.01f;
+    };
+    for (const InputContentType type : {InputContentType::Standard, InputContentType::Password}) {
+        SCOPED_TRACE(type == InputContentType::Password ? "password" : "text");
+        field->contentType = type;
+        field->SetText("");
+        TapField();
+        bool slid = false;
+        for (int typed = 1; typed <= 80; ++typed) {
+            field->AppendText(typed % 10 == 0 ? "W" : "e");
+            const auto caret = DrawnCaret();
+            ASSERT_TRUE(caret);
+            ASSERT_TRUE(caretInside(*caret)) << typed << " characters: caret at " << caret->x;
+            ASSERT_EQ(label->layout().lines().size(), 1u);
+            slid = slid || label->horizontalScroll() > 0.0f;
+        }
+        ASSERT_TRUE(slid) << "80 characters are wider than 600 pixels";
+        // At the end, the text's end meets the label's right edge: no room after it.
+        const engine::LaidChar& last = label->layout().chars().back();
+        EXPECT_NEAR(last.x + last.advance - label->horizontalScroll(),
+                    inside.width - label->caretWidth * 0.5f, 0.01f);
+
+        // Back to the start, then a little way in: the second move needs no slide.
+        field->SetCaretPosition(0);
+        const auto atStart = DrawnCaret();
+        ASSERT_TRUE(atStart && caretInside(*atStart));
+        const float startScroll = label->horizontalScroll();
+        EXPECT_LE(startScroll, 0.0f);
+        field->SetCaretPosition(5);
+        const auto fifth = DrawnCaret();
+        ASSERT_TRUE(fifth && caretInside(*fifth));
+        EXPECT_EQ(label->horizontalScroll(), startScroll);
+
+        // Unfocused, the text shows from its start.
+        Tap({800, 60});
+        DrawnCaret();
+        EXPECT_EQ(label->horizontalScroll(), 0.0f);
+        TapField();  // focusing puts the caret at the end again
+        const auto again = DrawnCaret();
+        ASSERT_TRUE(again && caretInside(*again));
+        EXPECT_GT(label->horizontalScroll(), 0.0f);
+
+        // Shortened until it fits, the text stops sliding.
+        while (field->text().size() > 3) {
+            field->Backspace();
+        }
+        DrawnCaret();
+        EXPECT_EQ(label->horizontalScroll(), 0.0f);
+    }
+}
+
 }  // namespace

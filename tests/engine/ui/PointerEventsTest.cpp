@@ -251,6 +251,33 @@ TEST_F(DestroyedWhileHeldTest, ADoomedSelectionIsNoneAndHearsNoDeselect) {
     EXPECT_EQ(events().selectedObject(), panel);
 }
 
+// Press stands for a click by a key (Enter in a form) and obeys the same rules.
+TEST_F(PointerEventsTest, APressClicksOnlyAButtonThatCouldBeClicked) {
+    const struct {
+        const char* name;
+        bool interactable;
+        bool enabled;
+        bool active;
+        int clicks;
+    } cases[] = {
+        {"usable", true, true, true, 1},
+        {"greyed", false, true, true, 0},
+        {"disabled", true, false, true, 0},
+        {"hidden", true, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clicks = 0;
+        Button& button = MakeButton(canvas->object(), c.name, {0, 0, 200, 200}, clicks);
+        button.SetInteractable(c.interactable);
+        button.SetEnabled(c.enabled);
+        button.object().SetActive(c.active);
+        button.Press();
+        EXPECT_EQ(clicks, c.clicks);
+        button.object().SetActive(false);
+    }
+}
+
 class DragThresholdTest : public PointerEventsTest {
 protected:
     // A draggable panel holding a button.

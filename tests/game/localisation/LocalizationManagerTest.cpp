@@ -7,6 +7,7 @@
 
 #include "LocalisationFixture.h"
 #include "engine/core/ProcessState.h"
+#include "engine/storage/Settings.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -80,6 +81,57 @@ TEST_F(LocalisationTest, EnglishIsCurrentAtFirstElseTheFirstPackage) {
     std::filesystem::remove(languages / "flag-English.png");
     engine::ProcessState::ResetAll();
     EXPECT_EQ(LocalizationManager::GetLocalizedString("name"), "Deutsch");
+}
+
+TEST_F(LocalisationTest, APackageShowsUnderItsOwnNameForItselfElseItsResourceName) {
+    WritePackage("Ukrainian", "languageDisplayName: Українська\n");
+    WritePackage("Deutsch", "name: Deutsch\n");
+    const struct {
+        const char* languageName;
+        const char* displayName;
+    } cases[] = {{"Ukrainian", "Українська"}, {"Deutsch", "Deutsch"}};
+    for (const auto& c : cases) {
+        const auto package = LocalizationManager::GetLanguagePackage(c.languageName);
+        ASSERT_NE(package, nullptr) << c.languageName;
+        EXPECT_EQ(package->languageName, c.languageName);
+        EXPECT_EQ(package->displayName, c.displayName);
+    }
+}
+
+// A new start is a reset of the process state over the same settings store.
+TEST_F(LocalisationTest, TheChosenLanguageIsCurrentOnTheNextStartWhileItIsShipped) {
+    WritePackage("Deutsch", "name: Deutsch\n");
+    WritePackage("English", "name: English\n");
+    WritePackage("Ukrainian", "name: Ukrainian\n");
+    const struct {
+        const char* chosen;  // nullptr: no choice was made
+        const char* current;
+        bool logged;
+    } cases[] = {
+        {nullptr, "English", false},
+        {"Ukrainian", "Ukrainian", false},
+        {"Deutsch", "Deutsch", false},
+        {"Klingon", "English", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen != nullptr ? c.chosen : "no choice");
+        engine.settings().DeleteAll();
+        if (c.chosen != nullptr) {
+            engine.settings().SetString(LocalizationManager::chosenLanguageKey, c.chosen);
+        }
+        engine::ProcessState::ResetAll();
+        engine::LogCapture log;
+        EXPECT_EQ(LocalizationManager::GetLocalizedString("name"), c.current);
+        EXPECT_EQ(LocalizationManager::HasChosenLanguage(), c.chosen != nullptr);
+        EXPECT_EQ(log.ContainsError("no longer shipped"), c.logged);
+    }
+
+    engine.settings().DeleteAll();
+    engine::ProcessState::ResetAll();
+    LocalizationManager::ChooseLanguage(LocalizationManager::GetLanguagePackage("Ukrainian"));
+    EXPECT_EQ(LocalizationManager::GetLocalizedString("name"), "Ukrainian");
+    engine::ProcessState::ResetAll();
+    EXPECT_EQ(LocalizationManager::GetLocalizedString("name"), "Ukrainian");
 }
 
 struct LanguageCase {

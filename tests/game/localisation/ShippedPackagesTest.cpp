@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,28 @@ TEST_F(ShippedPackagesTest, EnglishAndUkrainianShipWithTheirFlagsWithoutErrors) 
         EXPECT_TRUE(package->flag->Valid());
         EXPECT_EQ(package->flag->width * 2, package->flag->height * 3);
     }
+}
+
+// English is spoken far beyond England: its flag is the Union flag, not St George's cross
+// alone, whose field is white with no blue at all.
+TEST_F(ShippedPackagesTest, TheEnglishFlagIsTheUnionFlag) {
+    const auto english = LocalizationManager::GetLanguagePackage("English");
+    ASSERT_TRUE(english && english->flag && english->flag->Valid());
+    const engine::Picture& flag = *english->flag;
+    const auto share = [&flag](int red, int green, int blue) {
+        int near = 0;
+        for (std::size_t i = 0; i + 3 < flag.pixels.size(); i += 4) {
+            near += std::abs(flag.pixels[i] - red) + std::abs(flag.pixels[i + 1] - green) +
+                                std::abs(flag.pixels[i + 2] - blue) <
+                            24
+                        ? 1
+                        : 0;
+        }
+        return static_cast<double>(near) * 4.0 / static_cast<double>(flag.pixels.size());
+    };
+    EXPECT_GT(share(0x01, 0x21, 0x69), 0.15) << "the blue field";
+    EXPECT_GT(share(0xC8, 0x10, 0x2E), 0.15) << "the red crosses";
+    EXPECT_GT(share(0xFF, 0xFF, 0xFF), 0.15) << "the white crosses and borders";
 }
 
 TEST_F(ShippedPackagesTest, EveryPackageDefinesTheSameKeysWithCleanValues) {

@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -59,8 +60,9 @@ protected:
 TEST_F(LanguageSelectSceneTest, OneButtonPerPackageFiveHundredUnitsApartWithNameAndFlag) {
     const std::vector<engine::Object*> choices = Choices();
     ASSERT_EQ(choices.size(), 2u);
+    // Each language under its own name for itself.
     EXPECT_EQ(Name(*choices[0]), "English");
-    EXPECT_EQ(Name(*choices[1]), "Ukrainian");
+    EXPECT_EQ(Name(*choices[1]), "Українська");
     const glm::vec2 first = engine::RectTransform::Of(*choices[0]).anchoredPosition();
     const glm::vec2 second = engine::RectTransform::Of(*choices[1]).anchoredPosition();
     EXPECT_FLOAT_EQ(first.y - second.y, LanguageChoiceManager::buttonSpacing);
@@ -88,6 +90,8 @@ TEST_F(LanguageSelectSceneTest, ClickingUkrainianMakesItCurrentAndOpensTheLoadin
     ASSERT_EQ(LocalizationManager::currentPackage->languageName, "English");
     screentest::Click(engine, screentest::ScreenCentre(*choices[1]));
     EXPECT_EQ(LocalizationManager::currentPackage->languageName, "Ukrainian");
+    EXPECT_EQ(engine.settings().GetString(LocalizationManager::chosenLanguageKey), "Ukrainian")
+        << "the choice is kept for the next start";
     Step();
     EXPECT_EQ(engine.ActiveSceneName(), "LoadScene");
 }

@@ -20,9 +20,9 @@ namespace screentest {
 
 // The first object of the loaded scene named `name` that is active, depth-first; with a
 // `label`, the first whose own or a child's text shows it (copies of one control share a name).
-// Null, with a test failure, when there is none.
-inline engine::Object* FindControl(engine::Engine& engine, std::string_view name,
-                                   std::string_view label = {}) {
+// Null when there is none.
+inline engine::Object* ShownControl(engine::Engine& engine, std::string_view name,
+                                    std::string_view label = {}) {
     const auto shows = [label](engine::Object& o) {
         if (label.empty()) {
             return true;
@@ -50,6 +50,13 @@ inline engine::Object* FindControl(engine::Engine& engine, std::string_view name
     for (engine::Object* root : engine.Roots(engine::ObjectHome::Scene)) {
         visit(*root);
     }
+    return found;
+}
+
+// ShownControl, with a test failure when there is none.
+inline engine::Object* FindControl(engine::Engine& engine, std::string_view name,
+                                   std::string_view label = {}) {
+    engine::Object* found = ShownControl(engine, name, label);
     if (found == nullptr) {
         ADD_FAILURE() << "no shown control \"" << name << "\"" << (label.empty() ? "" : " showing ")
                       << label << " in scene " << engine.ActiveSceneName();

@@ -10,6 +10,8 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -97,17 +99,81 @@ TEST_F(SignInSceneTest, APresetSignsInWhileTheButtonsAreGreyedThenOpensTheLangua
     EXPECT_EQ(engine.ActiveSceneName(), "LanguageSelect");
 }
 
-TEST_F(SignInSceneTest, AWrongPasswordSaysSoAndLetsThePlayerTryAgain) {
+// A player at a keyboard: the e-mail, Tab to the password, Enter to sign in.
+TEST_F(SignInSceneTest, TabMovesToThePasswordAndEnterSignsIn) {
+    auto& input = engine.Service<engine::InputService>();
+    TypeInto("Email", "demo@menu-trainer.local");
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Tab));
+    input.Queue(engine::InputEvent::Typed("not the password"));
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Enter));
+    Step();
+    const auto* password = screentest::ControlComponent<engine::InputField>(engine, "Password");
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->text(), "not the password");
+    EXPECT_TRUE(ButtonsUsable(false)) << "Enter pressed the sign-in button";
+    // Enter again while the attempt runs starts nothing, as a press of the greyed button would.
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Enter));
+    Step();
+    EXPECT_EQ(manager->RunningTaskCount(), 1u);
+    AwaitAnswer();
+    EXPECT_EQ(Failure(), "Password or email not correct :(");
+
+    // Shift+Tab goes back to the e-mail, whose Enter signs in too.
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Tab, true));
+    input.Queue(engine::InputEvent::EraseKey());
+    input.Queue(engine::InputEvent::Typed("L"));
+    Step();
+    const auto* email = screentest::ControlComponent<engine::InputField>(engine, "Email");
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->text(), "demo@menu-trainer.locaL");
+    EXPECT_EQ(password->text(), "not the password");
+    input.Queue(engine::InputEvent::EraseKey());
+    input.Queue(engine::InputEvent::Typed("l"));
+    screentest::ClickControl(engine, "Password");
+    for (int i = 0; i < 16; ++i) {
+        input.Queue(engine::InputEvent::EraseKey());
+    }
+    input.Queue(engine::InputEvent::Typed("demo"));
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Tab, true));
+    input.Queue(engine::InputEvent::KeyPress(engine::Key::Enter));
+    Step();
+    AwaitAnswer();
+    Step();
+    EXPECT_EQ(engine.ActiveSceneName(), "LanguageSelect");
+}
+
+TEST_F(SignInSceneTest, BackToTheAppWithoutAHostClosesTheGame) {
+    EXPECT_FALSE(engine.QuitRequested());
+    screentest::ClickControl(engine, "ExitButton");
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_TRUE(log.Contains("no host app to go back to"));
+}
+
+TEST_F(SignInSceneTest, AWrongPasswordSaysSoInThePlayersLanguageAndLetsThemTryAgain) {
+    const struct {
+        const char* language;
+        const char* said;
+    } cases[] = {
+        {"English", "Password or email not correct :("},
+        {"Ukrainian", "Неправильна пошта або пароль :("},
+    };
     TypeInto("Email", "demo@menu-trainer.local");
     TypeInto("Password", "not the password");
-    screentest::ClickControl(engine, "SignInButton");
-    EXPECT_TRUE(ButtonsUsable(false));
-    AwaitAnswer();
-    EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
-    EXPECT_EQ(Failure(), ResturantLoginManager::wrongCredentialsText);
-    EXPECT_EQ(Failure(), "Password or email not correct :(");
-    EXPECT_TRUE(ButtonsUsable(true));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LocalizationManager::SetLanguagePackage(
+            LocalizationManager::GetLanguagePackage(c.language));
+        screentest::ClickControl(engine, "SignInButton");
+        EXPECT_TRUE(ButtonsUsable(false));
+        AwaitAnswer();
+        EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
+        EXPECT_EQ(Failure(), c.said);
+        EXPECT_TRUE(ButtonsUsable(true));
+        EXPECT_EQ(screentest::ShownControl(engine, "SavedMenuButton"), nullptr)
+            << "the network was there; a stored menu is no help";
+    }
     EXPECT_FALSE(log.Contains("not the password"));
+    EXPECT_FALSE(log.Contains("demo@menu-trainer.local"));
 }
 
 TEST_F(SignInSceneTest, AnUnreachableServiceIsANetworkProblem) {
@@ -116,6 +182,23 @@ TEST_F(SignInSceneTest, AnUnreachableServiceIsANetworkProblem) {
     AwaitAnswer();
     EXPECT_EQ(engine.ActiveSceneName(), "SignIn");
     EXPECT_EQ(Failure(), "Network connection problem :(");
+    EXPECT_TRUE(ButtonsUsable(true));
+}
+
+// The service counts failed sign-ins of an account and refuses more once there are too many.
+TEST_F(SignInSceneTest, AThrottledSignInSaysWhenToTryAgainNotThatThePasswordIsWrong) {
+    TypeInto("Email", "demo@menu-trainer.local");
+    TypeInto("Password", "not the password");
+    for (int attempt = 0; attempt < 10 && !MenuGetter::loginThrottled; ++attempt) {
+        screentest::ClickControl(engine, "SignInButton");
+        AwaitAnswer();
+    }
+    ASSERT_TRUE(MenuGetter::loginThrottled) << Failure();
+    ASSERT_TRUE(MenuGetter::loginRetryAfterSeconds.has_value());
+    // The back office's first wait is a minute; the message rounds up to whole minutes.
+    EXPECT_GT(*MenuGetter::loginRetryAfterSeconds, 0);
+    EXPECT_LE(*MenuGetter::loginRetryAfterSeconds, 60);
+    EXPECT_EQ(Failure(), "Too many tries. Try again in 1 min.");
     EXPECT_TRUE(ButtonsUsable(true));
 }
 
@@ -143,7 +226,8 @@ TEST_F(SignInSceneTest, WithoutPresetAccountsThePresetButtonsSaySoInThePlayersLa
         const auto& said = LocalizationManager::currentPackage->words.at(
             ResturantLoginManager::noPresetAccountsKey);
         EXPECT_EQ(Failure(), said.at(0));
-        EXPECT_NE(Failure(), ResturantLoginManager::wrongCredentialsText);
+        EXPECT_NE(Failure(), LocalizationManager::GetLocalizedString(
+                                 ResturantLoginManager::wrongCredentialsKey));
         EXPECT_TRUE(log.ContainsError("this build has no preset accounts"));
         EXPECT_EQ(manager->RunningTaskCount(), 0u) << "no sign-in without an account";
         EXPECT_TRUE(ButtonsUsable(true));

@@ -99,7 +99,7 @@ TEST_F(SignInToGameChoiceEndToEnd, PresetSignInUkrainianAndTheDemoMenuReachTheGa
     PressByScript("DefaultAccountButton");
     ASSERT_TRUE(AwaitScene("LanguageSelect")) << engine.ActiveSceneName();
 
-    PressByScript("LanguageChoice", "Ukrainian");
+    PressByScript("LanguageChoice", "Українська");
     ASSERT_TRUE(StepUntil([&] { return log.Contains("scene loaded: LoadScene"); }))
         << engine.ActiveSceneName();
     EXPECT_EQ(LocalizationManager::currentPackage->languageName, "Ukrainian");

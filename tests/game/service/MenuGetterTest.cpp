@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "game/service/FakeService.h"
 #include "game/service/MenuServiceSupport.h"
 #include "game/service/RecordingBridge.h"
+#include "game/service/RememberedSignIn.h"
 #include "game/service/SpriteCacheManager.h"
 #include "support/TempDir.h"
 
@@ -247,6 +249,26 @@ TEST_F(MenuGetterTest, RenewalWithoutAHostSendsAgainWithTheFallbackHeaders) {
     EXPECT_TRUE(log.Contains("Exception during newPermissions"));
     EXPECT_TRUE(log.Contains("LOADED_MENU, length: 4"));
     EXPECT_EQ(MealManager::allCatagories.size(), 3u);
+}
+
+TEST_F(MenuGetterTest, AKeptSignInGoesWithTheMenuRequestAndARefusalForgetsIt) {
+    const std::string cookieFile =
+        (data.path / std::string(RememberedSignIn::cookieFileName)).string();
+    const std::string kept = "127.0.0.1\tFALSE\t/\tFALSE\t" +
+                             std::to_string(std::time(nullptr) + 3600) + "\tkept\tt0ken";
+    ASSERT_TRUE(engine::Files::WriteText(cookieFile, kept + "\n", engine::FileAccess::OwnerOnly));
+    service.SetMenuReplies({{460, "renew"}, {200, menuReply}});
+    ServeMenuPictures();
+
+    ASSERT_TRUE(run.LoadMenu(3000));
+
+    const auto menuRequests = service.Requests("/api/Menu/GetMenu");
+    ASSERT_EQ(menuRequests.size(), 2u);
+    EXPECT_EQ(menuRequests[0].Header("Cookie"), "kept=t0ken");
+    EXPECT_EQ(menuRequests[1].Header("Cookie"), "") << "the refused session is not sent again";
+    EXPECT_FALSE(engine::Files::Exists(cookieFile));
+    EXPECT_FALSE(RememberedSignIn::Restore());
+    EXPECT_FALSE(log.Contains("t0ken"));
 }
 
 TEST_F(MenuGetterTest, SecondRefusalIsNotRenewedAgain) {

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/host/NoHostBridge.h"
 #include "engine/util/Log.h"
 #include "game/service/NativeAPI.h"
 #include "game/service/RecordingBridge.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,6 +29,25 @@ TEST(NativeAppAPI, FailureThatEscapesTheRawBridgeGivesTheDefaultsWithoutALogLine
     EXPECT_EQ(NativeAppAPI::getLanguage(), "en");
     EXPECT_EQ(NativeAppAPI::getAPIUrl(), NativeAppAPI::defaultURL);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// Inside a host the game goes to the background; on a desktop without one it closes.
+TEST(NativeAppAPI, BackToAppShowsTheHostWindowOrClosesTheGameWithoutAHost) {
+    for (const bool hosted : {true, false}) {
+        SCOPED_TRACE(hosted ? "with a host" : "without a host");
+        testsupport::TempDir data;
+        engine::Engine engine{engine::EngineConfig{data.str(), 1u}};
+        std::optional<testsupport::RecordingHost> host;
+        if (hosted) {
+            host.emplace();
+        }
+        NativeAppAPI::BackToApp();
+        EXPECT_EQ(engine.QuitRequested(), !hosted);
+        if (hosted) {
+            ASSERT_EQ((*host)->calls.size(), 1u);
+            EXPECT_EQ((*host)->calls[0].method, "showHostMainWindow");
+        }
+    }
 }
 
 TEST(NativeAPI, AHostIsPresentWhileABridgeOtherThanTheNoHostOneIsSet) {
