@@ -19,6 +19,15 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/camera/CameraFillZoomSpot.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/CameraRelativePosition.h"
+#include "game/camera/CameraTableZoom.h"
+#include "game/camera/CutSceneCamera.h"
+#include "game/camera/CutSceneTarget.h"
+#include "game/camera/FaceCamera.h"
+#include "game/camera/PlayerSliding.h"
+#include "game/camera/ZoomSpot.h"
 #include "game/common/ScaleOverTime.h"
 #include "game/common/UISafeArea.h"
 #include "game/localisation/LanguageChoiceManager.h"
@@ -67,6 +76,16 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<GameSelectionScreen>("GameSelectionScreen");
     ComponentTypes::Register<TransitionManager>("TransitionManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
+    // The restaurant camera.
+    ComponentTypes::Register<CameraManager>("CameraManager");
+    ComponentTypes::Register<PlayerSliding>("PlayerSliding");
+    ComponentTypes::Register<CameraTableZoom>("CameraTableZoom");
+    ComponentTypes::Register<ZoomSpot>("ZoomSpot");
+    ComponentTypes::Register<CameraFillZoomSpot>("CameraFillZoomSpot");
+    ComponentTypes::Register<CutSceneCamera>("CutSceneCamera");
+    ComponentTypes::Register<CutSceneTarget>("CutSceneTarget");
+    ComponentTypes::Register<CameraRelativePosition>("CameraRelativePosition");
+    ComponentTypes::Register<FaceCamera>("FaceCamera");
 }
 
 }  // namespace content
