@@ -226,7 +226,7 @@ TEST_F(ServiceRepliesRun, AHugePictureIsRefusedUncachedAndCostsNoMoreMemoryThanA
     EXPECT_TRUE(Has(refused.log, "LOADED_MENU")) << refused.log;
     const std::string refusal = LineWith(refused.log, "8000x8000");
     EXPECT_TRUE(Has(refusal, "kharcho.png")) << refused.log;
-    // Refused once, not fetched again, and nothing of it kept.
+    // One request in each run: refused, not fetched again, and nothing of it kept.
     EXPECT_EQ(service.PictureRequests("kharcho.png"), 2);
     EXPECT_EQ(CachedPictures(hugeData), (std::set<std::string>{"soups.png", "borscht.png"}));
 
