@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,6 +155,10 @@ struct UnplayableReply {
     std::string body;
     const char* reason;  // what the log says of it
 };
+
+void PrintTo(const UnplayableReply& reply, std::ostream* out) {
+    *out << reply.name;
+}
 
 class UnplayableMenuReplyRun : public ServiceRepliesRun,
                                public ::testing::WithParamInterface<UnplayableReply> {};
