@@ -219,7 +219,7 @@ engine::Task<FetchedPicture> MenuGetter::GetTextureRequest(std::string name, int
         if (!reply.httpError && !reply.connectionError) {
             co_await engine::WaitUntil(DecodeSlotFree);
             lastDecodeFrame = engine::Time::frameCount();
-            std::optional<engine::Picture> picture = container->DecodedPicture(pictureBound);
+            std::optional<engine::Picture> picture = container->DecodedPicture(pictureBound, name);
             if (!picture) {
                 co_return FetchedPicture{};
             }

@@ -30,13 +30,13 @@ void WebTextureRequestContainer::RefreshWebRequest() {
 }
 
 std::optional<engine::Picture> WebTextureRequestContainer::DecodedPicture(
-    engine::PictureSize bound) const {
+    engine::PictureSize bound, std::string_view imageName) const {
     std::string error;
     std::optional<engine::Picture> picture =
         engine::DecodePictureWithin(response.bytes(), bound, &error);
     if (!picture) {
-        engine::Log::Error("the service's picture reply does not decode (" + error +
-                           "); the item stays without a picture");
+        engine::Log::Error("the service's picture reply for " + std::string(imageName) +
+                           " does not decode (" + error + "); the item stays without a picture");
     }
     return picture;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/net/HttpRequest.h"
 #include "engine/pictures/Picture.h"
@@ -33,6 +34,8 @@ public:
     void RefreshWebRequest() override;
 
     // The reply decoded as a picture of the whole texture, scaled down to fit `bound`; nothing
-    // (logged) when the bytes are not a PNG or JPEG picture or cannot be brought within it.
-    std::optional<engine::Picture> DecodedPicture(engine::PictureSize bound) const;
+    // (logged with `imageName`) when the bytes are not a PNG or JPEG picture or cannot be brought
+    // within it.
+    std::optional<engine::Picture> DecodedPicture(engine::PictureSize bound,
+                                                  std::string_view imageName) const;
 };

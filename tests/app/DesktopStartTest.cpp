@@ -4,62 +4,35 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/support/GameBinaryRun.h"
 #include "backoffice/support/BackOfficeProcess.h"
-#include "engine/files/Files.h"
 #include "engine/storage/Settings.h"
-#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Only a hung run gets near it; an ASan build's back office hashes passwords slowly.
-constexpr auto kDeadline = std::chrono::seconds(120);
+using apptest::Has;
+using apptest::LoadedInOrder;
 
 class DesktopStartTest : public ::testing::Test {
 protected:
-    // One start of the game on the test's data folder; `until` is read from its log.
-    struct Run {
-        int exitCode = -1;
-        bool reached = false;
-        std::string log;
-    };
-
-    // Runs until `until` holds for the log (then stops it with SIGTERM) or the game ends by
-    // itself; `api` is the back office's port (0: one that nothing listens on).
-    Run Start(const std::vector<std::string>& extra, int apiPort,
-              const std::function<bool(const std::string&)>& until) {
-        const fs::path logFile = folder.path / ("run" + std::to_string(++runs) + ".log");
-        testsupport::ChildStreams streams;
-        streams.err = logFile.string();
+    // One start of the game on the test's data folder, until `until` holds for its log or it
+    // ends by itself; `apiPort` is the back office's port (9: one that nothing listens on).
+    apptest::GameBinaryRun Start(const std::vector<std::string>& extra, int apiPort,
+                                 const std::function<bool(const std::string&)>& until) {
         std::vector<std::string> args = {
             "--headless",  "--realtime", "--data-dir",
             data.string(), "--api-url",  "http://127.0.0.1:" + std::to_string(apiPort) + "/"};
         args.insert(args.end(), extra.begin(), extra.end());
-        testsupport::ChildProcess game(MENU_TRAINER_BINARY, args, streams);
-        Run run;
-        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-        while (!run.reached && game.Running() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            run.log = engine::Files::ReadText(logFile.string()).value_or("");
-            run.reached = until(run.log);
-        }
-        run.exitCode = game.Stop(SIGTERM);
-        run.log = engine::Files::ReadText(logFile.string()).value_or("");
-        return run;
-    }
-
-    static bool Has(const std::string& log, const std::string& text) {
-        return log.find(text) != std::string::npos;
+        return apptest::RunGameBinary(args, folder.path / ("run" + std::to_string(++runs) + ".log"),
+                                      until);
     }
 
     testsupport::TempDir folder;
@@ -68,8 +41,9 @@ protected:
 };
 
 TEST_F(DesktopStartTest, BackToTheAppWithoutAHostEndsTheRunCleanly) {
-    const Run run = Start({"--input", MENU_TRAINER_APP_TEST_DATA "/back-to-the-app.txt"}, 9,
-                          [](const std::string&) { return false; });
+    const apptest::GameBinaryRun run =
+        Start({"--input", MENU_TRAINER_APP_TEST_DATA "/back-to-the-app.txt"}, 9,
+              [](const std::string&) { return false; });
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(Has(run.log, "no host app to go back to")) << run.log;
     EXPECT_FALSE(Has(run.log, "stopped by signal")) << "the game ended by itself\n" << run.log;
@@ -84,8 +58,9 @@ TEST_F(DesktopStartTest, ASecondStartWithinTheSessionPlaysTheStoredMenuWithoutTh
         return Has(log, "scene loaded: GameModeSelection");
     };
 
-    const Run first = Start({"--input", MENU_TRAINER_APP_TEST_DATA "/keyboard-sign-in.txt"},
-                            backOffice->Port(), atGameChoice);
+    const apptest::GameBinaryRun first =
+        Start({"--input", MENU_TRAINER_APP_TEST_DATA "/keyboard-sign-in.txt"}, backOffice->Port(),
+              atGameChoice);
     ASSERT_TRUE(first.reached) << first.log << "\nback office:\n" << backOffice->Stderr();
     EXPECT_TRUE(Has(first.log, "LOADED_MENU")) << first.log;
     // Signed in with the typed account, at the keyboard.
@@ -101,13 +76,10 @@ TEST_F(DesktopStartTest, ASecondStartWithinTheSessionPlaysTheStoredMenuWithoutTh
     }
 
     backOffice->Stop();
-    const Run second = Start({}, backOffice->Port(), atGameChoice);
+    const apptest::GameBinaryRun second = Start({}, backOffice->Port(), atGameChoice);
     ASSERT_TRUE(second.reached) << second.log;
-    std::size_t at = 0;
-    for (const char* scene : {"SignIn", "LoadScene", "GameModeSelection"}) {
-        at = second.log.find(std::string("scene loaded: ") + scene, at);
-        ASSERT_NE(at, std::string::npos) << scene << " missing or out of order\n" << second.log;
-    }
+    EXPECT_TRUE(LoadedInOrder(second.log, {"SignIn", "LoadScene", "GameModeSelection"}))
+        << second.log;
     EXPECT_FALSE(Has(second.log, "scene loaded: LanguageSelect")) << second.log;
     EXPECT_TRUE(Has(second.log, "CACHED_MENU")) << second.log;
     EXPECT_EQ(second.exitCode, 0) << second.log;

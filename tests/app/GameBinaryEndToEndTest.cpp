@@ -4,14 +4,13 @@
 // with its Ukrainian texts.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/support/GameBinaryRun.h"
 #include "backoffice/support/BackOfficeProcess.h"
 #include "content/Content.h"
 #include "engine/core/Object.h"
@@ -21,7 +20,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/LocalizationManager.h"
-#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -30,8 +28,6 @@ namespace fs = std::filesystem;
 using rendertest::At;
 using rendertest::Near;
 
-// Only a hung run gets near it; an ASan build's back office hashes passwords slowly.
-constexpr auto kDeadline = std::chrono::seconds(120);
 // A label is shown when this share of the pixels its glyphs cover fully has its colour.
 constexpr double kShown = 0.95;
 
@@ -49,10 +45,6 @@ double ShareShown(const LabelInk& label, const engine::Picture& shot) {
         shown += Near(At(shot, p.x, p.y), label.colour, 8) ? 1 : 0;
     }
     return label.solid.empty() ? 0.0 : static_cast<double>(shown) / label.solid.size();
-}
-
-std::string ReadLog(const fs::path& path) {
-    return engine::Files::ReadText(path.string()).value_or("");
 }
 
 class GameBinaryEndToEnd : public rendertest::GlTest {
@@ -111,44 +103,28 @@ TEST_F(GameBinaryEndToEnd, PresetSignInUkrainianAndTheDemoMenuReachTheGameChoice
     ASSERT_TRUE(backOffice.Ready()) << backOffice.FirstLine() << backOffice.Stderr();
 
     const fs::path shots = folder.path / "shots";
-    const fs::path logFile = folder.path / "game.log";
     const fs::path shot = shots / "GameModeSelection.png";
-    testsupport::ChildStreams streams;
-    streams.out = (folder.path / "game.out").string();
-    streams.err = logFile.string();
     // --realtime: the script's clicks come at the pace of the back office's replies.
-    testsupport::ChildProcess game(
-        MENU_TRAINER_BINARY,
+    const apptest::GameBinaryRun run = apptest::RunGameBinary(
         {"--headless", "--realtime", "--start-scene", "SignIn", "--api-url",
          "http://127.0.0.1:" + std::to_string(backOffice.Port()) + "/", "--input",
          MENU_TRAINER_APP_TEST_DATA "/sign-in-to-game-choice.txt", "--screenshot-dir",
          shots.string(), "--data-dir", (folder.path / "data").string()},
-        streams);
+        folder.path / "game.log", [&shot](const std::string& log) {
+            // Written under a temporary name and renamed: once it exists it is whole.
+            return apptest::Has(log, "scene loaded: GameModeSelection") && fs::exists(shot);
+        });
+    const std::string& log = run.log;
+    ASSERT_TRUE(run.reached) << "no game choice and its screenshot in time (exit code "
+                             << run.exitCode << ")\n"
+                             << log << "\nback office:\n"
+                             << backOffice.Stderr();
 
-    std::string log;
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    bool reached = false;
-    while (!reached && game.Running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        log = ReadLog(logFile);
-        // Written under a temporary name and renamed: once it exists it is whole.
-        reached =
-            log.find("scene loaded: GameModeSelection") != std::string::npos && fs::exists(shot);
-    }
-    const int exitCode = game.Stop(SIGTERM);
-    log = ReadLog(logFile);
-    ASSERT_TRUE(reached) << "no game choice and its screenshot in time (exit code " << exitCode
-                         << ")\n"
-                         << log << "\nback office:\n"
-                         << backOffice.Stderr();
-
-    EXPECT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(run.exitCode, 0) << log;
     EXPECT_NE(log.find("stopped by signal"), std::string::npos) << log;
-    std::size_t at = 0;
-    for (const char* scene : {"SignIn", "LanguageSelect", "LoadScene", "GameModeSelection"}) {
-        at = log.find(std::string("scene loaded: ") + scene, at);
-        ASSERT_NE(at, std::string::npos) << scene << " missing or out of order\n" << log;
-    }
+    EXPECT_TRUE(
+        apptest::LoadedInOrder(log, {"SignIn", "LanguageSelect", "LoadScene", "GameModeSelection"}))
+        << log;
     // The menu is the back office's reply: no cached copy (the data folder is new), no failed
     // request that leaves the built-in one.
     EXPECT_NE(log.find("LOADED_MENU"), std::string::npos) << log;

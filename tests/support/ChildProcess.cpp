@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <stdexcept>
@@ -67,17 +68,19 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Running() {
     int status = 0;
-    if (pid >= 0 && waitpid(pid, &status, WNOHANG) == pid) {
-        Reaped(status);
+    rusage usage{};
+    if (pid >= 0 && wait4(pid, &status, WNOHANG, &usage) == pid) {
+        Reaped(status, usage);
     }
     return pid >= 0;
 }
 
 int ChildProcess::Wait() {
     int status = 0;
+    rusage usage{};
     while (pid >= 0) {
-        if (waitpid(pid, &status, 0) == pid) {
-            Reaped(status);
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            Reaped(status, usage);
         } else if (errno != EINTR) {
             pid = -1;
         }
@@ -93,8 +96,9 @@ int ChildProcess::Stop(int signal) {
     return Wait();
 }
 
-void ChildProcess::Reaped(int status) {
+void ChildProcess::Reaped(int status, const rusage& usage) {
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    peakResidentKiB = usage.ru_maxrss;
     pid = -1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -34,12 +35,15 @@ public:
     int Wait();
     // Sends `signal` unless it has ended, then the same as Wait().
     int Stop(int signal = SIGTERM);
+    // Its peak resident memory in KiB, as the kernel reports it when it is reaped; 0 before.
+    long PeakResidentKiB() const { return peakResidentKiB; }
 
 private:
-    void Reaped(int status);
+    void Reaped(int status, const rusage& usage);
 
     pid_t pid = -1;  // -1 once waited for
     int exitCode = -1;
+    long peakResidentKiB = 0;
 };
 
 }  // namespace testsupport

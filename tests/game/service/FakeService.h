@@ -33,10 +33,10 @@ struct Seen {
     }
 };
 
-// A stand-in for the back office on 127.0.0.1 whose replies each test scripts: the menu replies
-// in order (the last one repeats), and per image name the picture replies in order. Unknown
-// pictures get 404. Pictures and the menu can be held back until they are released, and a test
-// can wait until the picture replies have gone out.
+// A stand-in for the back office on 127.0.0.1 whose replies each test scripts: the sign-in and
+// the menu replies in order (the last one repeats), and per image name the picture replies in
+// order. Unknown pictures, and a sign-in without replies, get 404. Pictures and the menu can be
+// held back until they are released, and a test can wait until the picture replies have gone out.
 class FakeService {
 public:
     FakeService() {
@@ -46,6 +46,11 @@ public:
                 released.wait_for(lock, std::chrono::minutes(1), [&] { return !menuHeld; });
                 Answer(req, res, menuReplies, menuServed);
             });
+        server.http.Post("/api/Account/SignIn",
+                         [this](const httplib::Request& req, httplib::Response& res) {
+                             std::lock_guard lock(mutex);
+                             Answer(req, res, signInReplies, signInServed);
+                         });
         server.http.Get(
             "/api/Images/GetImage", [this](const httplib::Request& req, httplib::Response& res) {
                 const std::string name = req.get_param_value("fileName");
@@ -72,6 +77,10 @@ public:
 
     std::string BaseUrl() const { return server.Url("/"); }
 
+    void SetSignInReplies(std::vector<Reply> replies) {
+        std::lock_guard lock(mutex);
+        signInReplies = std::move(replies);
+    }
     void SetMenuReplies(std::vector<Reply> replies) {
         std::lock_guard lock(mutex);
         menuReplies = std::move(replies);
@@ -159,6 +168,8 @@ private:
     mutable std::mutex mutex;
     std::condition_variable released;
     std::condition_variable sent;
+    std::vector<Reply> signInReplies;
+    int signInServed = 0;
     std::vector<Reply> menuReplies;
     int menuServed = 0;
     std::map<std::string, std::vector<Reply>> pictureReplies;
