@@ -1,0 +1,46 @@
+#include "game/shift/dialogue/QuestionsAsker.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/util/Random.h"
+#include "game/shift/dialogue/AnswerSheet.h"
+#include "game/shift/dialogue/QAHandler.h"
+#include "game/shift/dialogue/QuestionManager.h"
+
+namespace {
+
+constexpr float shortestPause = 5.0f;
+constexpr float longestPause = 15.0f;
+constexpr float oneThird = 0.3333f;
+
+}  // namespace
+
+bool QuestionsAsker::askingQuestion() const {
+    return questionHandler != nullptr && questionHandler->answerSheet;
+}
+
+void QuestionsAsker::Start() {
+    timeToAskQuestion = engine::Random::Range(shortestPause, longestPause);
+    startRotation = object().transform.eulerAngles();
+}
+
+void QuestionsAsker::Update() {
+    if (!askingQuestion()) {
+        timeToAskQuestion -= engine::Time::deltaTime();
+        object().transform.SetEulerAngles(startRotation);
+    }
+    if (timeToAskQuestion < 0.0f) {
+        timeToAskQuestion = engine::Random::Range(shortestPause, longestPause);
+        Ask();
+    }
+}
+
+void QuestionsAsker::Ask() {
+    const char* question = "Can I have a burger please?";
+    if (engine::Random::Value() <= oneThird) {
+        question = engine::Random::Value() > oneThird ? "Can I have a hotdog please?"
+                                                      : "Can I have an IceCream please?";
+    }
+    questionHandler = std::make_shared<OkQAHandler>(question, false);
+    QuestionManager::CreateQuestion(&object(), questionHandler);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+class OkQAHandler;
+
+// A stand-alone character that asks a random food question every 5 to 15 seconds of not
+// asking. Its questions are not localised.
+class QuestionsAsker : public engine::Component {
+public:
+    float timeToAskQuestion = 0.0f;
+
+    // While its latest bubble's answer sheet still exists.
+    bool askingQuestion() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Ask();
+
+    std::shared_ptr<OkQAHandler> questionHandler;
+    glm::vec3 startRotation{0.0f};
+};
