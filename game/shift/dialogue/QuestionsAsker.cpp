@@ -35,12 +35,17 @@ void QuestionsAsker::Update() {
     }
 }
 
-void QuestionsAsker::Ask() {
-    const char* question = "Can I have a burger please?";
-    if (engine::Random::Value() <= oneThird) {
-        question = engine::Random::Value() > oneThird ? "Can I have a hotdog please?"
-                                                      : "Can I have an IceCream please?";
+const char* QuestionsAsker::ChooseQuestion(float first, float second) {
+    if (first > oneThird) {
+        return "Can I have a burger please?";
     }
-    questionHandler = std::make_shared<OkQAHandler>(question, false);
+    return second > oneThird ? "Can I have a hotdog please?" : "Can I have an IceCream please?";
+}
+
+void QuestionsAsker::Ask() {
+    const float first = engine::Random::Value();
+    // The second number is drawn only when the first one asks for it.
+    const float second = first > oneThird ? 0.0f : engine::Random::Value();
+    questionHandler = std::make_shared<OkQAHandler>(ChooseQuestion(first, second), false);
     QuestionManager::CreateQuestion(&object(), questionHandler);
 }

@@ -17,6 +17,11 @@ public:
     // While its latest bubble's answer sheet still exists.
     bool askingQuestion() const;
 
+    // The question for two uniform draws from 0 to 1: a burger two times in three, else a
+    // hotdog two times in three, else an ice cream. The second draw only counts after a low
+    // first one.
+    static const char* ChooseQuestion(float first, float second);
+
 protected:
     void Start() override;
     void Update() override;
