@@ -30,6 +30,7 @@
 #include "game/camera/ZoomSpot.h"
 #include "game/common/ScaleOverTime.h"
 #include "game/common/UISafeArea.h"
+#include "game/input/ButtonEvent.h"
 #include "game/localisation/LanguageChoiceManager.h"
 #include "game/localisation/SetLocalizedText.h"
 #include "game/menus/GameSelectionScreen.h"
@@ -38,6 +39,13 @@
 #include "game/service/LoadingManager.h"
 #include "game/service/MenuGetter.h"
 #include "game/service/ResturantLoginManager.h"
+#include "game/shift/customers/WillingToWaitTimer.h"
+#include "game/shift/dialogue/AnswerSheet.h"
+#include "game/shift/dialogue/CustomerQuestionPopup.h"
+#include "game/shift/dialogue/CustomerQuestionTimer.h"
+#include "game/shift/dialogue/QuestionManager.h"
+#include "game/shift/dialogue/QuestionsAsker.h"
+#include "game/shift/tutorial/TutorialStatements.h"
 
 namespace content {
 
@@ -86,6 +94,19 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<CutSceneTarget>("CutSceneTarget");
     ComponentTypes::Register<CameraRelativePosition>("CameraRelativePosition");
     ComponentTypes::Register<FaceCamera>("FaceCamera");
+
+    // The shift's bubbles: speech bubbles, their countdowns and gauges, answer sheets, the
+    // tutorial's sentences, and the world controls inside bubbles.
+    ComponentTypes::Register<ButtonEvent>("ButtonEvent");
+    ComponentTypes::Register<WillingToWaitTimer>("WillingToWaitTimer");
+    ComponentTypes::Register<CustomerQuestionPopup>("CustomerQuestionPopup");
+    ComponentTypes::Register<CustomerQuestionTimer>("CustomerQuestionTimer");
+    ComponentTypes::Register<AnswerSheet>("AnswerSheet");
+    ComponentTypes::Register<YesNoAnswerSheet>("YesNoAnswerSheet");
+    ComponentTypes::Register<QuestionManager>("QuestionManager");
+    ComponentTypes::Register<QuestionsAsker>("QuestionsAsker");
+    ComponentTypes::Register<TutorialStatements>("TutorialStatements");
+    ComponentTypes::Register<Statement>("Statement");
 }
 
 }  // namespace content

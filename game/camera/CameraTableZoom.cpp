@@ -9,6 +9,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
+#include "game/shift/dialogue/QuestionManager.h"
 
 engine::Ref<CameraTableZoom> CameraTableZoom::instance;
 engine::Ref<ZoomSpot> CameraTableZoom::currentZoomSpot;
@@ -46,6 +47,9 @@ bool CameraTableZoom::SetCurrentZoomSpot(glm::vec3 pos, ZoomSpot* zoomSpot) {
     }
     currentZoomSpot = engine::Ref(zoomSpot);
     zoom->zoomPosition = pos;
+    if (zoomSpot->trayPoint) {
+        QuestionManager::ShowFoodTray();
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
 #include "game/camera/CameraManager.h"
+#include "game/shift/dialogue/QuestionManager.h"
 
 engine::Ref<PlayerSliding> PlayerSliding::instance;
 engine::Event<> PlayerSliding::onSlidingStart;
@@ -41,6 +42,7 @@ glm::vec3 PlayerSliding::DraggedPosition(float pixelDx, float dpi) const {
 }
 
 void PlayerSliding::TakeOverControl() {
+    QuestionManager::HideAnswerHandlers();
     if (CameraManager* manager = cameraManager.Get()) {
         manager->SetCameraController(this);
     }

@@ -1,0 +1,48 @@
+#include "game/shift/customers/WillingToWaitTimer.h"
+
+#include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
+#include "engine/ui/Image.h"
+#include "game/shift/customers/Timeable.h"
+
+namespace {
+
+engine::Component* NearestTimeable(engine::Object& from) {
+    for (engine::Object* o = &from; o != nullptr; o = o->parent()) {
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            engine::Component* c = o->GetComponentAt(i);
+            if (dynamic_cast<Timeable*>(c) != nullptr) {
+                return c;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Timeable* WillingToWaitTimer::timeable() const {
+    return dynamic_cast<Timeable*>(_timeable.Get());
+}
+
+void WillingToWaitTimer::Start() {
+    _timeable = engine::Ref<engine::Component>(NearestTimeable(object()));
+    if (!image) {
+        image = engine::Ref<engine::Image>(object().GetComponent<engine::Image>());
+    }
+    if (engine::Image* fill = image.Get()) {
+        fill->type = engine::ImageType::Filled;
+    }
+}
+
+void WillingToWaitTimer::Update() {
+    Timeable* shown = timeable();
+    engine::Image* fill = image.Get();
+    if (shown != nullptr && fill != nullptr) {
+        fill->fillAmount = shown->NormalizedTime();
+    }
+}
+
+void WillingToWaitTimer::Describe(engine::ComponentType<WillingToWaitTimer>& type) {
+    type.Field("image", &WillingToWaitTimer::image);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class Image;
+template <class T>
+class ComponentType;
+}  // namespace engine
+
+class Timeable;
+
+// A gauge: it makes its image a radial fill and each frame fills it with the time left of the
+// nearest Timeable on its own object or above it (a customer's patience, a bubble's countdown).
+class WillingToWaitTimer : public engine::Component {
+public:
+    static void Describe(engine::ComponentType<WillingToWaitTimer>& type);
+
+    // Its own image when not set.
+    engine::Ref<engine::Image> image;
+
+    // The Timeable shown, or null while there is none.
+    Timeable* timeable() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    // Kept as the component so that a destroyed Timeable reads as none.
+    engine::Ref<engine::Component> _timeable;
+};

@@ -1,0 +1,90 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../dialogue/BubbleScene.h"
+#include "engine/ui/Text.h"
+#include "game/localisation/LocalizationManager.h"
+#include "game/shift/tutorial/TutorialStatements.h"
+
+namespace {
+
+// A tutorial with its sentences as children, as the tutorial scene's document gives them.
+class TutorialTest : public bubbletest::BubbleScene {
+protected:
+    struct Line {
+        const char* key;
+        bool autoContinue;
+    };
+
+    TutorialStatements& Tutorial(const std::vector<Line>& lines) {
+        engine::Object& root = engine.CreateObject("Tutorial");
+        for (const Line& line : lines) {
+            Statement* s = engine.CreateChild(root, line.key).AddComponent<Statement>();
+            s->statement = line.key;
+            s->autoContinue = line.autoContinue;
+            const std::string key = line.key;
+            s->onStart.AddListener([this, key] { log.push_back("start " + key); });
+            s->onClick.AddListener([this, key] { log.push_back("click " + key); });
+        }
+        auto* tutorial = root.AddComponent<TutorialStatements>();
+        tutorial->questionPoint = anchor->ref();
+        return *tutorial;
+    }
+    static CustomerQuestionPopup& Shown(const TutorialStatements& t) {
+        return *t.qaHandlers.back()->questionPopup;
+    }
+};
+
+TEST_F(TutorialTest, NothingLeftEndsTheLastStatementOnce) {
+    TutorialStatements& tutorial = Tutorial({{"welcome", false}});
+    tutorial.NextStatment();
+    Step();
+    EXPECT_TRUE(Shown(tutorial).isOpen());
+    EXPECT_EQ(Shown(tutorial).popupText->text, LocalizationManager::GetLocalizedString("welcome"));
+    tutorial.NextStatment();
+    tutorial.NextStatment();
+    tutorial.IfFoodOrderedNext();
+    EXPECT_EQ(log, (std::vector<std::string>{"start welcome", "click welcome"}));
+    EXPECT_TRUE(tutorial.qaHandlers.empty());
+}
+
+TEST_F(TutorialTest, AnAutoContinuingStatementMovesOnAtItsOkAndOthersWait) {
+    TutorialStatements& tutorial = Tutorial({{"first", true}, {"second", false}, {"third", false}});
+    tutorial.NextStatment();
+    Step();
+    Shown(tutorial).OkClicked();
+    EXPECT_EQ(log, (std::vector<std::string>{"start first", "click first", "start second"}));
+    Step();
+    Shown(tutorial).OkClicked();
+    Step(60);
+    EXPECT_EQ(log.back(), "start second");
+    tutorial.IfFoodOrderedNext();
+    EXPECT_EQ(log.back(), "start third");
+}
+
+TEST_F(TutorialTest, ClearingHidesTheBubblesWithoutDestroyingThem) {
+    TutorialStatements& tutorial = Tutorial({{"first", false}, {"second", false}});
+    tutorial.NextStatment();
+    Step();
+    engine::Ref<engine::Object> first = Shown(tutorial).object().ref();
+    tutorial.NextStatment();
+    Step();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->activeSelf());
+    tutorial.ClearBubbles();
+    Step();
+    EXPECT_TRUE(tutorial.qaHandlers.empty());
+    EXPECT_EQ(engine.FindObject("OrderBubble"), nullptr);  // inactive ones are not found
+    EXPECT_TRUE(first);
+}
+
+TEST_F(TutorialTest, ADestroyedTutorialDoesNothing) {
+    TutorialStatements& tutorial = Tutorial({{"first", false}});
+    engine.Destroy(&tutorial.object());
+    tutorial.NextStatment();
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
