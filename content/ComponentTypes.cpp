@@ -29,6 +29,8 @@
 #include "game/service/LoadingManager.h"
 #include "game/service/MenuGetter.h"
 #include "game/service/ResturantLoginManager.h"
+#include "game/shift/LevelController.h"
+#include "game/shift/hud/EndScreenManager.h"
 
 namespace content {
 
@@ -67,6 +69,9 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<GameSelectionScreen>("GameSelectionScreen");
     ComponentTypes::Register<TransitionManager>("TransitionManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
+    // The shift's controller and end screen.
+    ComponentTypes::Register<LevelController>("LevelController");
+    ComponentTypes::Register<EndScreenManager>("EndScreenManager");
 }
 
 }  // namespace content
