@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/MuteButton.h"
 #include "game/common/ScaleOverTime.h"
 #include "game/common/UISafeArea.h"
 #include "game/localisation/LanguageChoiceManager.h"
@@ -31,6 +32,9 @@
 #include "game/service/ResturantLoginManager.h"
 #include "game/shift/LevelController.h"
 #include "game/shift/hud/EndScreenManager.h"
+#include "game/shift/hud/GUIController.h"
+#include "game/shift/hud/ScoreLabels.h"
+#include "game/shift/hud/TextToCustomersServed.h"
 
 namespace content {
 
@@ -69,9 +73,16 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<GameSelectionScreen>("GameSelectionScreen");
     ComponentTypes::Register<TransitionManager>("TransitionManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
-    // The shift's controller and end screen.
+    // The shift's controller, HUD and end screen.
     ComponentTypes::Register<LevelController>("LevelController");
     ComponentTypes::Register<EndScreenManager>("EndScreenManager");
+    ComponentTypes::Register<GUIController>("GUIController");
+    ComponentTypes::Register<TextToCustomersServed>("TextToCustomersServed");
+    ComponentTypes::Register<TextToMistakeCount>("TextToMistakeCount");
+    ComponentTypes::Register<TextToNumberOfOrders>("TextToNumberOfOrders");
+    ComponentTypes::Register<TextToTotalTip>("TextToTotalTip");
+    ComponentTypes::Register<MistakesVisualizer>("MistakesVisualizer");
+    ComponentTypes::Register<MuteButton>("MuteButton");
 }
 
 }  // namespace content
