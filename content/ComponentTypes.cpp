@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/MuteButton.h"
+#include "game/common/MoveOverTime.h"
 #include "game/common/ScaleOverTime.h"
 #include "game/common/UISafeArea.h"
 #include "game/localisation/LanguageChoiceManager.h"
@@ -35,6 +36,8 @@
 #include "game/shift/hud/GUIController.h"
 #include "game/shift/hud/ScoreLabels.h"
 #include "game/shift/hud/TextToCustomersServed.h"
+#include "game/shift/popups/DisappearOverTimeText.h"
+#include "game/shift/popups/PopupCreator.h"
 
 namespace content {
 
@@ -73,7 +76,7 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<GameSelectionScreen>("GameSelectionScreen");
     ComponentTypes::Register<TransitionManager>("TransitionManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
-    // The shift's controller, HUD and end screen.
+    // The shift's controller, HUD, end screen and pop-ups.
     ComponentTypes::Register<LevelController>("LevelController");
     ComponentTypes::Register<EndScreenManager>("EndScreenManager");
     ComponentTypes::Register<GUIController>("GUIController");
@@ -83,6 +86,9 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<TextToTotalTip>("TextToTotalTip");
     ComponentTypes::Register<MistakesVisualizer>("MistakesVisualizer");
     ComponentTypes::Register<MuteButton>("MuteButton");
+    ComponentTypes::Register<PopupCreator>("PopupCreator");
+    ComponentTypes::Register<DisappearOverTimeText>("DisappearOverTimeText");
+    ComponentTypes::Register<MoveOverTime>("MoveOverTime");
 }
 
 }  // namespace content
