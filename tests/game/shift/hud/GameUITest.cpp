@@ -14,6 +14,7 @@
 #include "game/localisation/LocalizationManager.h"
 #include "game/menus/LevelLoader.h"
 #include "game/menus/PauseManager.h"
+#include "game/menus/TransitionManager.h"
 #include "game/shift/EndGameInfo.h"
 #include "game/shift/LevelController.h"
 #include "game/shift/ShiftCounts.h"
@@ -164,6 +165,16 @@ TEST_F(GameUITest, TheMainMenuControlLeavesTheLevelWithoutEndingIt) {
     EXPECT_EQ(engine.ActiveSceneName(), "MainMenu");
     EXPECT_FALSE(log.Contains("analytics: Level menu pop-up"));
     EXPECT_FALSE(EndGameInfo::won);
+}
+
+TEST_F(GameUITest, TheEndScreensNextLevelLaunchesTheLevelAfterThisOne) {
+    StartLevel();  // the built-in catalogue's Drinks at difficulty 1
+    LevelController::EndGame(EndGameReason::customersServed);
+    Click("SafeArea/EndScreen/Card/NextLevelButton");
+    ASSERT_NE(LevelController::toLoadLevelSettings, LevelController::currentLevelSettings);
+    EXPECT_EQ(LevelController::toLoadLevelSettings->levelName, "Drinks");
+    EXPECT_EQ(LevelController::toLoadLevelSettings->difficulty, 2);
+    EXPECT_TRUE(TransitionManager::transitioning);
 }
 
 // Whichever of the customer manager and the HUD starts first, the HUD shows the level's total.
