@@ -99,18 +99,24 @@ TEST_F(PopupTest, AFadeOfOneSecondIsClearAfterItAndGoneTheFrameAfter) {
 
 TEST_F(PopupTest, AFadeOfNoTimeEndsAtOnceWithoutDividingByZero) {
     for (const float timeScale : {1.0f, 0.0f}) {
-        SCOPED_TRACE(timeScale);
-        engine::Time::SetTimeScale(timeScale);
-        PopupCreator::CreateFeeWarning({0.0f, 0.0f, 1.0f}, "!");
-        engine::TextMesh* label = OnlyPopUp();
-        ASSERT_NE(label, nullptr);
-        label->object().GetComponent<DisappearOverTimeText>()->timeToDissapear = 0.0f;
-        const engine::Ref<engine::Object> popup = label->object().ref();
-        Step();
-        EXPECT_FALSE(std::isnan(label->colour.a));
-        EXPECT_EQ(label->colour.a, 0.0f);
-        Step();
-        EXPECT_FALSE(popup);
+        for (const bool destroyOnEnd : {false, true}) {
+            SCOPED_TRACE(std::to_string(timeScale) + (destroyOnEnd ? " destroyed" : " kept"));
+            engine::Time::SetTimeScale(timeScale);
+            PopupCreator::CreateFeeWarning({0.0f, 0.0f, 1.0f}, "!");
+            engine::TextMesh* label = OnlyPopUp();
+            ASSERT_NE(label, nullptr);
+            auto& fade = *label->object().GetComponent<DisappearOverTimeText>();
+            fade.timeToDissapear = 0.0f;
+            fade.destroyOnEnd = destroyOnEnd;
+            const engine::Ref<engine::Object> popup = label->object().ref();
+            Step();
+            EXPECT_EQ(bool(popup), !destroyOnEnd);
+            if (popup) {
+                EXPECT_EQ(label->colour.a, 0.0f);  // not NaN
+                engine.Destroy(popup.Get());
+                Step();
+            }
+        }
     }
 }
 
