@@ -35,6 +35,22 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "CATEGORY:DIFFICULTY", split at the last colon (a category's name may hold colons), with a
+// difficulty of 0, 1 or 2.
+bool ParseLevel(const std::string& text, std::string& catagory, int& difficulty) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    int d = 0;
+    if (!ParseNumber(text.substr(colon + 1), d) || d < 0 || d > 2) {
+        return false;
+    }
+    catagory = text.substr(0, colon);
+    difficulty = d;
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -54,6 +70,8 @@ std::string UsageText() {
            "  --start-scene NAME   first scene to load (must be in the scene list; default "
            "SignIn,\n"
            "                       Startup with a Java host)\n"
+           "  --level CATEGORY:DIFFICULTY  once loading ends, play that menu category's shift at\n"
+           "                       difficulty 0, 1 or 2 instead of showing the game choice\n"
            "  --log FILE           also append the log to FILE\n"
            "  --host-classpath DIR start a JVM with this class path as the Java host (with "
            "--host-class)\n"
@@ -119,6 +137,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--start-scene") {
             if (!value(o.startScene) || o.startScene.empty()) {
                 return fail("--start-scene needs a scene name");
+            }
+        } else if (arg == "--level") {
+            if (!value(text) || !ParseLevel(text, o.levelCatagory, o.levelDifficulty)) {
+                return fail(
+                    "--level needs a menu category and a difficulty of 0, 1 or 2, e.g. "
+                    "--level Drinks:1");
             }
         } else if (arg == "--log") {
             if (!value(o.logFile) || o.logFile.empty()) {

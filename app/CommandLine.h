@@ -20,6 +20,10 @@ struct GameOptions {
     bool seedGiven = false;
     std::string dataDir;
     std::string startScene;
+    // A learn-menu level to open once loading ends, instead of the game choice; an empty
+    // category: none.
+    std::string levelCatagory;
+    int levelDifficulty = 0;
     std::string logFile;
     // Both or neither: an embedded JVM with this class path, and the host class to use in it.
     std::string hostClassPath;

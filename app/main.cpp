@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/FirstSceneGuard.h"
 #include "app/GameLoop.h"
+#include "app/LevelOption.h"
 #include "app/SceneScreenshots.h"
 #include "app/StartScene.h"
 #include "app/StatsOverlay.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
         statsOverlay = std::make_unique<app::StatsOverlay>(engine);
     }
     const app::FirstSceneGuard firstScene(engine);
+    std::unique_ptr<app::LevelOption> level;
+    if (!options.levelCatagory.empty()) {
+        level = std::make_unique<app::LevelOption>(engine, options.levelCatagory,
+                                                   options.levelDifficulty, options.headless);
+    }
     if (start.scene.empty()) {
         engine::Log::Info("the scene list is empty; running without a scene");
     } else {
@@ -113,6 +119,10 @@ int main(int argc, char** argv) {
     app::RunFrames(engine, options);
     if (!firstScene.fault().empty()) {
         std::fprintf(stderr, "menu-trainer: %s\n", firstScene.fault().c_str());
+        return 2;
+    }
+    if (level != nullptr && !level->fault().empty() && options.headless) {
+        std::fprintf(stderr, "menu-trainer: %s\n", level->fault().c_str());
         return 2;
     }
     if (screenshots != nullptr && !screenshots->WriteFinal()) {

@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/MuteButton.h"
 #include "game/camera/CameraFillZoomSpot.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/CameraRelativePosition.h"
@@ -28,6 +29,7 @@
 #include "game/camera/FaceCamera.h"
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
+#include "game/common/MoveOverTime.h"
 #include "game/common/ScaleOverTime.h"
 #include "game/common/UISafeArea.h"
 #include "game/input/ButtonEvent.h"
@@ -39,12 +41,19 @@
 #include "game/service/LoadingManager.h"
 #include "game/service/MenuGetter.h"
 #include "game/service/ResturantLoginManager.h"
+#include "game/shift/LevelController.h"
 #include "game/shift/customers/WillingToWaitTimer.h"
 #include "game/shift/dialogue/AnswerSheet.h"
 #include "game/shift/dialogue/CustomerQuestionPopup.h"
 #include "game/shift/dialogue/CustomerQuestionTimer.h"
 #include "game/shift/dialogue/QuestionManager.h"
 #include "game/shift/dialogue/QuestionsAsker.h"
+#include "game/shift/hud/EndScreenManager.h"
+#include "game/shift/hud/GUIController.h"
+#include "game/shift/hud/ScoreLabels.h"
+#include "game/shift/hud/TextToCustomersServed.h"
+#include "game/shift/popups/DisappearOverTimeText.h"
+#include "game/shift/popups/PopupCreator.h"
 #include "game/shift/tutorial/TutorialStatements.h"
 
 namespace content {
@@ -107,6 +116,19 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<QuestionsAsker>("QuestionsAsker");
     ComponentTypes::Register<TutorialStatements>("TutorialStatements");
     ComponentTypes::Register<Statement>("Statement");
+    // The shift's controller, HUD, end screen and pop-ups.
+    ComponentTypes::Register<LevelController>("LevelController");
+    ComponentTypes::Register<EndScreenManager>("EndScreenManager");
+    ComponentTypes::Register<GUIController>("GUIController");
+    ComponentTypes::Register<TextToCustomersServed>("TextToCustomersServed");
+    ComponentTypes::Register<TextToMistakeCount>("TextToMistakeCount");
+    ComponentTypes::Register<TextToNumberOfOrders>("TextToNumberOfOrders");
+    ComponentTypes::Register<TextToTotalTip>("TextToTotalTip");
+    ComponentTypes::Register<MistakesVisualizer>("MistakesVisualizer");
+    ComponentTypes::Register<MuteButton>("MuteButton");
+    ComponentTypes::Register<PopupCreator>("PopupCreator");
+    ComponentTypes::Register<DisappearOverTimeText>("DisappearOverTimeText");
+    ComponentTypes::Register<MoveOverTime>("MoveOverTime");
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "game/audio/MuteButton.h"
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/Image.h"
 #include "engine/util/Log.h"
 #include "game/audio/AudioManager.h"
@@ -23,4 +24,9 @@ void MuteButton::ShowState() {
     if (engine::Image* holder = image.Get()) {
         holder->picture = AudioManager::muted() ? muted : unmuted;
     }
+}
+
+void MuteButton::Describe(engine::ComponentType<MuteButton>& type) {
+    type.Field("muted", &MuteButton::muted).Field("unmuted", &MuteButton::unmuted);
+    type.Method("MuteButtonClicked", &MuteButton::MuteButtonClicked);
 }

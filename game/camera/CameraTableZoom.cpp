@@ -10,6 +10,7 @@
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
 #include "game/shift/dialogue/QuestionManager.h"
+#include "game/shift/hud/GUIController.h"
 
 engine::Ref<CameraTableZoom> CameraTableZoom::instance;
 engine::Ref<ZoomSpot> CameraTableZoom::currentZoomSpot;
@@ -24,6 +25,7 @@ engine::ProcessStateReset resetZoom([] {
 }  // namespace
 
 bool CameraTableZoom::SetCurrentZoomSpot(glm::vec3 pos, ZoomSpot* zoomSpot) {
+    GUIController::SetZoomOutAllowed(false);
     CameraTableZoom* zoom = instance.Get();
     if (zoom == nullptr) {
         return false;

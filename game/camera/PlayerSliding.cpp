@@ -9,6 +9,7 @@
 #include "engine/util/Log.h"
 #include "game/camera/CameraManager.h"
 #include "game/shift/dialogue/QuestionManager.h"
+#include "game/shift/hud/GUIController.h"
 
 engine::Ref<PlayerSliding> PlayerSliding::instance;
 engine::Event<> PlayerSliding::onSlidingStart;
@@ -42,6 +43,7 @@ glm::vec3 PlayerSliding::DraggedPosition(float pixelDx, float dpi) const {
 }
 
 void PlayerSliding::TakeOverControl() {
+    GUIController::SetZoomOutAllowed(false);
     QuestionManager::HideAnswerHandlers();
     if (CameraManager* manager = cameraManager.Get()) {
         manager->SetCameraController(this);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
 
 void MoveOverTime::Update() {
     engine::Transform& t = object().transform;
@@ -16,4 +17,9 @@ void MoveOverTime::Update() {
     } else {
         t.SetPosition(t.position() + delta);
     }
+}
+
+void MoveOverTime::Describe(engine::ComponentType<MoveOverTime>& type) {
+    type.Field("movementVector", &MoveOverTime::movementVector)
+        .Field("local", &MoveOverTime::local);
 }

@@ -1,8 +1,16 @@
 #include "game/service/GoogleEventsManager.h"
 
+#include "engine/util/Log.h"
 #include "game/service/NativeAppAPI.h"
 
 namespace {
+
+// Logged as well as sent: without a host the log is the only trace of an event.
+void Send(const std::string& screen, const std::string& category, const std::string& action,
+          const std::string& label) {
+    engine::Log::Info("analytics: " + screen + " | " + category + " | " + action + " | " + label);
+    NativeAppAPI::triggerGoogleAnalyticsEvent(screen, category, action, label);
+}
 
 constexpr const char* mainScreen = "Game main screen (menu)";
 
@@ -45,18 +53,15 @@ const char* EndReasonText(EndGameReason reason) {
 }  // namespace
 
 void GoogleEventsManager::GameOpened() {
-    NativeAppAPI::triggerGoogleAnalyticsEvent(mainScreen, "Click", "Open the game",
-                                              "The game module has opened");
+    Send(mainScreen, "Click", "Open the game", "The game module has opened");
 }
 
 void GoogleEventsManager::GameLoaded(LoadResult loadResult, const std::string& error) {
-    NativeAppAPI::triggerGoogleAnalyticsEvent(mainScreen, "Network logs", "Game loading",
-                                              LoadLabel(loadResult, error));
+    Send(mainScreen, "Network logs", "Game loading", LoadLabel(loadResult, error));
 }
 
 void GoogleEventsManager::LevelEntered(int level, int difficulty) {
-    NativeAppAPI::triggerGoogleAnalyticsEvent("Level entered", "Click", "Open the level",
-                                              LevelName(level, difficulty));
+    Send("Level entered", "Click", "Open the level", LevelName(level, difficulty));
 }
 
 void GoogleEventsManager::LevelEnded(int level, int difficulty, EndGameReason reason) {
@@ -64,6 +69,5 @@ void GoogleEventsManager::LevelEnded(int level, int difficulty, EndGameReason re
     if (reasonText == nullptr) {
         return;
     }
-    NativeAppAPI::triggerGoogleAnalyticsEvent("Level menu pop-up", "Click", "Level result",
-                                              reasonText + LevelName(level, difficulty));
+    Send("Level menu pop-up", "Click", "Level result", reasonText + LevelName(level, difficulty));
 }

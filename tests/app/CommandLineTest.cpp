@@ -83,6 +83,39 @@ TEST(CommandLineTest, RejectsBadInputWithOneLine) {
     }
 }
 
+// A category's name may hold colons: the difficulty is after the last one.
+TEST(CommandLineTest, LevelIsACategoryAndADifficultySplitAtTheLastColon) {
+    const struct {
+        const char* text;
+        const char* catagory;  // null: refused
+        int difficulty;
+    } cases[] = {
+        {"Drinks:0", "Drinks", 0},
+        {"Asian Kitchen:2", "Asian Kitchen", 2},
+        {"Tea: herbal:1", "Tea: herbal", 1},
+        {"Drinks:3", nullptr, 0},
+        {"Drinks:-1", nullptr, 0},
+        {"Drinks:", nullptr, 0},
+        {"Drinks", nullptr, 0},
+        {":1", nullptr, 0},
+        {"Drinks:1x", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = app::ParseCommandLine({"--headless", "--level", c.text});
+        if (c.catagory == nullptr) {
+            EXPECT_NE(r.error.find("--level"), std::string::npos) << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.levelCatagory, c.catagory);
+        EXPECT_EQ(r.options.levelDifficulty, c.difficulty);
+    }
+    EXPECT_NE(app::ParseCommandLine({"--level"}).error.find("--level"), std::string::npos);
+    EXPECT_EQ(app::ParseCommandLine({}).options.levelCatagory, "");
+}
+
 TEST(CommandLineTest, WindowSizeIsWidthByHeight) {
     const struct {
         const char* text;

@@ -4,6 +4,7 @@
 #include "engine/documents/ComponentType.h"
 #include "engine/ui/Text.h"
 #include "game/common/ScaleOverTime.h"
+#include "game/shift/LevelController.h"
 #include "game/shift/dialogue/CustomerQuestionTimer.h"
 #include "game/shift/dialogue/QAHandler.h"
 #include "game/shift/dialogue/QuestionManager.h"
@@ -85,6 +86,7 @@ void CustomerQuestionPopup::ReminderMistakeAccepted() {
     if (CustomerQuestionTimer* timer = questionTimer.Get()) {
         timer->ResetTimer();
     }
+    LevelController::MistakeMade();
 }
 
 void CustomerQuestionPopup::Describe(engine::ComponentType<CustomerQuestionPopup>& type) {

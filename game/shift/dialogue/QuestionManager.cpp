@@ -10,6 +10,7 @@
 #include "engine/core/ProcessState.h"
 #include "game/camera/CameraTableZoom.h"
 #include "game/common/GameResources.h"
+#include "game/shift/LevelController.h"
 #include "game/shift/dialogue/AnswerSheet.h"
 #include "game/shift/dialogue/CustomerQuestionPopup.h"
 #include "game/shift/dialogue/QAHandler.h"
@@ -30,6 +31,13 @@ void HideSheet(const engine::Ref<AnswerSheet>& sheet) {
 
 void QuestionManager::Awake() {
     instance = engine::Ref<QuestionManager>(this);
+}
+
+void QuestionManager::Start() {
+    const LevelController* controller = LevelController::instance.Get();
+    if (controller != nullptr && controller->needsTray) {
+        CreateFoodTray();
+    }
 }
 
 void QuestionManager::Intialise() {

@@ -45,6 +45,8 @@ public:
 
 protected:
     void Awake() override;
+    // After every Awake of the scene, so the shift controller is there to ask.
+    void Start() override;
 
 private:
     engine::Ref<AnswerSheet> foodTray;

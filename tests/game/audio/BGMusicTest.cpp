@@ -20,7 +20,10 @@ protected:
         LevelController::currentLevelSettings = std::make_shared<LevelSettings>(
             GameMode::learnMenu, "Soups", 0, std::vector<std::shared_ptr<Catagory>>{}, levelLength,
             5);
-        controller = engine.CreateObject("LevelController").AddComponent<LevelController>();
+        // Never woken: a clock the test sets by hand, without the controller's own steps.
+        engine::Object& holder = engine.CreateObject("LevelController");
+        holder.SetActive(false);
+        controller = holder.AddComponent<LevelController>();
         controller->levelTime = controller->_timeLeft = levelLength;
         LevelController::instance = engine::Ref(controller);
         LevelController::inGame = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/Log.h"
 #include "game/service/RecordingBridge.h"
 
 namespace {
@@ -29,11 +30,24 @@ protected:
     testsupport::RecordingHost host;
 };
 
-TEST_P(GoogleEventsManagerTest, SendsOneEventWithItsFourTexts) {
+// The log line is the only trace of an event in a run without a host.
+TEST_P(GoogleEventsManagerTest, SendsAndLogsOneEventWithItsFourTexts) {
+    engine::LogCapture log;
     GetParam().send();
     ASSERT_EQ(host->calls.size(), 1u);
     EXPECT_EQ(host->calls[0].method, "triggerGoogleAnalyticsEvent");
-    EXPECT_EQ(host->calls[0].arguments, GetParam().event);
+    const std::vector<std::string>& texts = GetParam().event;
+    EXPECT_EQ(host->calls[0].arguments, texts);
+    std::vector<engine::LogEntry> lines;
+    for (const engine::LogEntry& entry : log.Entries()) {
+        if (entry.message.starts_with("analytics: ")) {
+            lines.push_back(entry);
+        }
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(lines[0].message,
+              "analytics: " + texts[0] + " | " + texts[1] + " | " + texts[2] + " | " + texts[3]);
 }
 
 const std::string mainScreen = "Game main screen (menu)";
@@ -87,8 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GoogleEventsManagerLevelEnded, ReasonOutsideTheListSendsNothing) {
     testsupport::RecordingHost host;
     GoogleEventsManager::LevelEnded(1, 0, static_cast<EndGameReason>(4));
+    engine::LogCapture log;
     GoogleEventsManager::LevelEnded(1, 0, static_cast<EndGameReason>(-1));
     EXPECT_TRUE(host->calls.empty());
+    EXPECT_FALSE(log.Contains("analytics:"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 class LevelControllerClockTest : public testsupport::EngineTest {
 protected:
     LevelController& Live(float levelLength, float levelTime, float timeLeft) {
-        LevelController::currentLevelSettings = std::make_shared<LevelSettings>(
+        LevelController::toLoadLevelSettings = std::make_shared<LevelSettings>(
             GameMode::learnMenu, "Soups", 0, std::vector<std::shared_ptr<Catagory>>{}, levelLength,
             5);
         auto* controller = engine.CreateObject("LevelController").AddComponent<LevelController>();
