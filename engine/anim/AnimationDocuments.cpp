@@ -303,9 +303,7 @@ std::shared_ptr<const T> Cached(std::map<std::string, std::shared_ptr<const T>>&
         if (result == nullptr) {
             Log::Error("assets/" + path + ".json: " + fault);
         }
-    } else {
-        Log::Error("animations: no document \"" + path + "\" in the assets folder");
-    }
+    }  // a missing document is logged by Resources
     cache.emplace(name, result);
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
+#include "engine/util/Log.h"
 #include "support/EngineFixture.h"
 #include "support/PlacementExpect.h"
 
@@ -166,6 +167,29 @@ TEST_F(ShippedAnimationsTest, TheCharacterControllerTurnsItsBoolsIntoClips) {
         Step(60);
         EXPECT_EQ(animator->currentStateName(), c.state);
     }
+}
+
+// A name with no document, or one whose clip has a fault, is logged once and plays nothing.
+TEST_F(ShippedAnimationsTest, AMissingControllerIsLoggedOnceAndLeavesTheAnimatorStill) {
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Animations::Controller("NoSuchController"), nullptr);
+    EXPECT_EQ(engine::Animations::Controller("NoSuchController"), nullptr);
+    std::size_t reports = 0;
+    for (const auto& entry : log.Entries()) {
+        reports +=
+            entry.message.find("animations/controllers/NoSuchController") != std::string::npos ? 1
+                                                                                               : 0;
+    }
+    EXPECT_EQ(reports, 1u);
+
+    engine::Object& person = engine.CreateObject("Person");
+    engine::Object& hips = engine.CreateChild(person, "Hips");
+    hips.transform.SetLocalPosition({0, 0.9f, 0});
+    auto* animator = person.AddComponent<engine::Animator>();
+    animator->SetController(engine::Animations::Controller("NoSuchController"));
+    Step(5);
+    EXPECT_EQ(animator->currentStateName(), "");
+    EXPECT_EQ(hips.transform.localPosition(), glm::vec3(0, 0.9f, 0));
 }
 
 }  // namespace
