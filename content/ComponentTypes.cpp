@@ -1,12 +1,15 @@
 #include "content/ComponentTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/documents/ComponentType.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/BGMusic.h"
 #include "game/audio/MuteButton.h"
 #include "game/camera/CameraFillZoomSpot.h"
 #include "game/camera/CameraManager.h"
@@ -129,6 +133,12 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<PopupCreator>("PopupCreator");
     ComponentTypes::Register<DisappearOverTimeText>("DisappearOverTimeText");
     ComponentTypes::Register<MoveOverTime>("MoveOverTime");
+    // The restaurant's content: the room drawn in a few calls, the characters' animation, the
+    // shift's music.
+    ComponentTypes::Register<engine::StaticBatch>("StaticBatch");
+    ComponentTypes::Register<engine::DirectionalLight>("DirectionalLight");
+    ComponentTypes::Register<engine::Animator>("Animator");
+    ComponentTypes::Register<BGMusic>("BGMusic");
 }
 
 }  // namespace content

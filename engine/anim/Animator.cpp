@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/anim/AnimationDocuments.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -288,6 +290,14 @@ void Animator::HandOver(const Placement& motion) {
         t.SetLocalPosition(t.localPosition() + delta.deltaPosition);
         t.SetLocalRotation(glm::normalize(delta.deltaRotation * t.localRotation()));
     }
+}
+
+void Animator::Describe(ComponentType<Animator>& type) {
+    type.Setter<std::string>("controller",
+                             [](Animator& animator, std::string name) {
+                                 animator.SetController(Animations::Controller(name));
+                             })
+        .Field("applyRootMotion", &Animator::applyRootMotion);
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 namespace engine {
 
 class Object;
+template <class T>
+class ComponentType;
 
 // Plays an AnimatorController on its object and the parts below it.
 //
@@ -42,6 +44,10 @@ class Object;
 // one), which costs two reads a step.
 class Animator : public Component {
 public:
+    // Documents name the controller by its document ("controller": "Character", see
+    // AnimationDocuments.h); one that cannot be read is logged and leaves the object still.
+    static void Describe(ComponentType<Animator>& type);
+
     // Move the object by the root track when no receiver takes the motion over.
     bool applyRootMotion = false;
 

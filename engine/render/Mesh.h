@@ -12,6 +12,8 @@ struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};  // (0, 0) at the picture's bottom-left corner
+    // Multiplies the material's colour, so a merged mesh keeps each part's own colour.
+    glm::u8vec4 colour{255, 255, 255, 255};
 };
 
 // Triangles for the world, three indices each. Meshes are immutable once shared: the renderer
@@ -20,6 +22,9 @@ struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
 };
+
+// At least one triangle, three indices each, all naming existing vertices.
+bool HasWholeTriangles(const Mesh& mesh);
 
 // The built-in shapes, centred on the origin:
 //  - Box: 1 x 1 x 1.

@@ -34,12 +34,6 @@ std::shared_ptr<const Picture> CheckedTexture(const MeshRenderer& renderer, Once
     return nullptr;
 }
 
-bool WholeTriangles(const Mesh& mesh) {
-    return !mesh.indices.empty() && mesh.indices.size() % 3 == 0 &&
-           std::all_of(mesh.indices.begin(), mesh.indices.end(),
-                       [&](std::uint32_t i) { return i < mesh.vertices.size(); });
-}
-
 void PlanMeshes(FramePlan& plan, const RenderRegistry& registry, MeshCheck& meshes,
                 OnceLog& problems) {
     for (const Ref<MeshRenderer>& ref : registry.meshes) {
@@ -150,7 +144,7 @@ bool MeshCheck::Drawable(const std::shared_ptr<const Mesh>& mesh) {
     if (const auto it = checked.find(mesh.get()); it != checked.end() && !it->second.expired()) {
         return true;
     }
-    if (!WholeTriangles(*mesh)) {
+    if (!HasWholeTriangles(*mesh)) {
         return false;
     }
     if (checked.size() >= pruneAt) {

@@ -77,6 +77,9 @@ GlResources::MeshBuffers GlResources::Buffers(const std::shared_ptr<const Mesh>&
         glEnableVertexAttribArray(uvSlot);
         glVertexAttribPointer(uvSlot, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(colourSlot);
+        glVertexAttribPointer(colourSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, colour)));
         glBindVertexArray(0);
         it = meshes.emplace(mesh.get(), std::move(entry)).first;
     }

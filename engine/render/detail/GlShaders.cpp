@@ -11,21 +11,25 @@ constexpr const char* worldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColour;
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
+    vColour = aColour;
 }
 )";
 
 constexpr const char* worldFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColour;
 uniform sampler2D uTexture;
 uniform vec4 uColour;
 uniform float uLit;
@@ -35,7 +39,7 @@ uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 out vec4 fragColour;
 void main() {
-    vec4 colour = uColour * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec4 colour = uColour * vColour * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
     if (colour.a < uAlphaCutoff) {
         discard;
     }
