@@ -9,19 +9,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "content/Content.h"
 #include "engine/files/Files.h"
 #include "engine/pictures/PictureCodec.h"
 #include "support/ChildProcess.h"
 #include "support/EngineFixture.h"
+#include "support/PictureDifference.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,30 +32,6 @@ namespace fs = std::filesystem;
 constexpr int kTolerance = 2;
 // The runs stop a little after the scene's picture was taken (30 frames after its load).
 constexpr int kFrames = 35;
-
-// Where the two pictures part: the largest channel difference, and how many pixels (and which
-// one first, from the top left) go beyond the tolerance.
-struct PixelDifference {
-    int largest = 0;
-    long over = 0;
-    glm::ivec2 firstOver{-1, -1};
-};
-
-PixelDifference Compare(const engine::Picture& a, const engine::Picture& b) {
-    PixelDifference d;
-    for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
-        int pixel = 0;
-        for (std::size_t c = 0; c < 4; ++c) {
-            pixel = std::max(pixel, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
-        }
-        d.largest = std::max(d.largest, pixel);
-        if (pixel > kTolerance && d.over++ == 0) {
-            const auto index = static_cast<int>(i / 4);
-            d.firstOver = {index % a.width, index / a.width};
-        }
-    }
-    return d;
-}
 
 bool SingleColour(const engine::Picture& picture) {
     for (std::size_t i = 4; i < picture.pixels.size(); i += 4) {
@@ -209,7 +183,7 @@ TEST_F(GlApiParity, EverySceneLooksTheSameOnOpenGlEsAsOnDesktopOpenGl) {
         const engine::Picture& es = *runs[1].picture;
         ASSERT_EQ(es.width, core.width);
         ASSERT_EQ(es.height, core.height);
-        const PixelDifference d = Compare(core, es);
+        const testsupport::PictureDifference d = testsupport::ComparePictures(core, es, kTolerance);
         // In the test's output, for the record of how close the two paths are.
         std::printf("%s: largest channel difference %d, %ld pixels over %d\n", scene.c_str(),
                     d.largest, d.over, kTolerance);
