@@ -83,6 +83,8 @@ std::string UsageText() {
            "  --window-size WxH    the window's size, or with --headless the offscreen "
            "picture's,\n"
            "                       e.g. 1920x1080; the screens fit any shape\n"
+           "  --gl auto|core|es    the OpenGL context to draw with: OpenGL 3.3 core, else ES 3.0\n"
+           "                       (auto, the default), or only the one named\n"
            "  --stats              show and log draw calls, triangles and frame times every "
            "second\n"
            "  --input FILE         play the input script FILE (taps, clicks, keys, text) into "
@@ -165,6 +167,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--window-size needs a width and a height from 1 to " +
                             std::to_string(kLargestWindowSide) + ", e.g. --window-size 1920x1080");
             }
+        } else if (arg == "--gl") {
+            const auto api = value(text) ? engine::ParseGlApi(text) : std::nullopt;
+            if (!api) {
+                return fail("--gl needs auto, core or es, e.g. --gl es");
+            }
+            o.glApi = *api;
         } else if (arg == "--stats") {
             o.stats = true;
         } else if (arg == "--input") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/GlApi.h"
+
 namespace app {
 
 // What the game binary was asked to do.
@@ -35,6 +37,8 @@ struct GameOptions {
     // default (a portrait window that fits the display, or the 1080x1920 design size).
     int windowWidth = 0;
     int windowHeight = 0;
+    // The kind of GL context frames are drawn with (a window, or --screenshot-dir's surface).
+    engine::GlApi glApi = engine::GlApi::Auto;
     bool stats = false;       // show and log the renderer's frame stats every second
     std::string inputScript;  // a file of scripted input played into the run
     // The service address used when the host gives none, instead of the build's; ends in "/".

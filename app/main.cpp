@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         window.offscreen = options.headless;
         window.width = options.windowWidth;
         window.height = options.windowHeight;
+        window.api = options.glApi;
         std::string error;
         if (!renderer.OpenWindow(window, &error)) {
             if (options.headless) {

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/detail/SdlEvents.h"
 #include "engine/render/Screen.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 namespace {
@@ -36,13 +38,40 @@ struct ContextKind {
     int major;
     int minor;
     const char* name;
+    bool gles;
 };
 
 // Desktop GL first; phones (and drivers without it) get ES with the same shaders.
 constexpr ContextKind contextKinds[] = {
-    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
-    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core", false},
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0", true},
 };
+
+std::span<const ContextKind> KindsFor(GlApi api) {
+    switch (api) {
+        case GlApi::Core:
+            return std::span(contextKinds).first(1);
+        case GlApi::Es:
+            return std::span(contextKinds).last(1);
+        case GlApi::Auto:
+            break;
+    }
+    return contextKinds;
+}
+
+// "A or B", for the message when none of them could be made.
+std::string KindNames(GlApi api) {
+    std::string names;
+    for (const ContextKind& kind : KindsFor(api)) {
+        names += (names.empty() ? "" : " or ") + std::string(kind.name);
+    }
+    return names;
+}
+
+std::string GlString(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text != nullptr ? text : "?";
+}
 
 void Fail(std::string* error, std::string message) {
     if (error != nullptr) {
@@ -109,7 +138,7 @@ bool StartVideo(bool offscreen, std::string* error) {
 struct Created {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool gles = false;
+    const ContextKind* kind = nullptr;
 };
 
 // Attributes pick the surface's configuration when the window is made, so every context kind
@@ -119,7 +148,7 @@ Created CreateWindowAndContext(const WindowOptions& options, glm::ivec2 size, st
     if (!options.offscreen) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    for (const ContextKind& kind : contextKinds) {
+    for (const ContextKind& kind : KindsFor(options.api)) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
@@ -142,15 +171,15 @@ Created CreateWindowAndContext(const WindowOptions& options, glm::ivec2 size, st
             SDL_DestroyWindow(window);
             continue;
         }
+        // A driver may hand out another API or an older version than asked for.
         const bool gles = !epoxy_is_desktop_gl();
-        if (epoxy_gl_version() < kind.major * 10 + kind.minor) {
-            why += std::string(kind.name) + ": the driver gave version " +
-                   std::to_string(epoxy_gl_version()) + "; ";
+        if (gles != kind.gles || epoxy_gl_version() < kind.major * 10 + kind.minor) {
+            why += std::string(kind.name) + ": the driver gave " + GlString(GL_VERSION) + "; ";
             SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);
             continue;
         }
-        return {window, context, gles};
+        return {window, context, &kind};
     }
     return {};
 }
@@ -181,17 +210,25 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& option
     const Created created = CreateWindowAndContext(options, size, why);
     if (created.window == nullptr) {
         Fail(error,
-             "no OpenGL 3.3 or OpenGL ES 3.0 context (" + why.substr(0, why.size() - 2) + ")");
+             "no " + KindNames(options.api) + " context (" + why.substr(0, why.size() - 2) + ")");
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
     windowOpen = true;
-    return std::unique_ptr<Window>(
-        new Window(engine, created.window, created.context, options.offscreen, created.gles));
+    return std::unique_ptr<Window>(new Window(engine, created.window, created.context,
+                                              options.offscreen, created.kind->gles,
+                                              created.kind->name));
 }
 
-Window::Window(Engine& engine, SDL_Window* window, void* context, bool offscreen, bool gles)
-    : engine(engine), window(window), context(context), isOffscreen(offscreen), gles(gles) {
+Window::Window(Engine& engine, SDL_Window* window, void* context, bool offscreen, bool gles,
+               const char* askedFor)
+    : engine(engine),
+      window(window),
+      context(context),
+      isOffscreen(offscreen),
+      gles(gles),
+      driverContextName(GlString(GL_VERSION) + ", " + GlString(GL_RENDERER)) {
+    Log::Info(std::string("OpenGL context (") + askedFor + " asked for): " + driverContextName);
     const glm::ivec2 size = drawableSize();
     Screen::SetResolution(size.x, size.y);
     pumpHook = engine.AddFrameHook(FrameSlot::WindowEvents, [this] { PumpEvents(); });

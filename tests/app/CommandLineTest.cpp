@@ -116,6 +116,34 @@ TEST(CommandLineTest, LevelIsACategoryAndADifficultySplitAtTheLastColon) {
     EXPECT_EQ(app::ParseCommandLine({}).options.levelCatagory, "");
 }
 
+TEST(CommandLineTest, GlNamesTheContextKind) {
+    EXPECT_EQ(app::ParseCommandLine({}).options.glApi, engine::GlApi::Auto);
+    const struct {
+        std::vector<std::string> args;
+        engine::GlApi api;  // when accepted
+        bool accepted;
+    } cases[] = {
+        {{"--gl", "auto"}, engine::GlApi::Auto, true},
+        {{"--gl", "core"}, engine::GlApi::Core, true},
+        {{"--gl", "es"}, engine::GlApi::Es, true},
+        {{"--gl"}, {}, false},
+        {{"--gl", "ES"}, {}, false},
+        {{"--gl", "gles"}, {}, false},
+        {{"--gl", "--headless"}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto r = app::ParseCommandLine(c.args);
+        if (!c.accepted) {
+            EXPECT_NE(r.error.find("--gl needs auto, core or es"), std::string::npos) << r.error;
+            continue;
+        }
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.glApi, c.api);
+    }
+    EXPECT_NE(app::UsageText().find("--gl auto|core|es"), std::string::npos);
+}
+
 TEST(CommandLineTest, WindowSizeIsWidthByHeight) {
     const struct {
         const char* text;

@@ -28,7 +28,7 @@ void main() {
 
 constexpr const char* worldFragment = R"(
 in vec3 vNormal;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 uniform vec4 uColour;
@@ -66,7 +66,7 @@ void main() {
 )";
 
 constexpr const char* listFragment = R"(
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 fragColour;
@@ -75,8 +75,16 @@ void main() {
 }
 )";
 
-std::string Header(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+// On OpenGL ES, fragments work at mediump, which phones run as half floats: ample for colours
+// and light, and what every ES 3.0 device does fast. Texture coordinates are highp (declared in
+// the sources; desktop GLSL ignores the word), since a half float cannot tell apart the texels
+// near the far edge of a 2048-pixel glyph atlas.
+std::string Header(bool gles, GLenum stage) {
+    if (!gles) {
+        return "#version 330 core\n";
+    }
+    return stage == GL_VERTEX_SHADER ? "#version 300 es\nprecision highp float;\n"
+                                     : "#version 300 es\nprecision mediump float;\n";
 }
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
@@ -100,8 +108,9 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
 
 GLuint Link(bool gles, const char* vertex, const char* fragment, std::string* error) {
     std::string log;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles) + vertex, log);
-    const GLuint fs = vs == 0 ? 0 : Compile(GL_FRAGMENT_SHADER, Header(gles) + fragment, log);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles, GL_VERTEX_SHADER) + vertex, log);
+    const GLuint fs =
+        vs == 0 ? 0 : Compile(GL_FRAGMENT_SHADER, Header(gles, GL_FRAGMENT_SHADER) + fragment, log);
     GLuint program = 0;
     if (fs != 0) {
         program = glCreateProgram();

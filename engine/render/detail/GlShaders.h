@@ -34,7 +34,8 @@ inline constexpr GLuint uvSlot = 2;
 inline constexpr GLuint colourSlot = 3;
 
 // Both programs from one source text each, with the #version line of the context (GLSL 330
-// core, or 300 es on OpenGL ES). Empty, with the compiler's words in `*error`, on failure.
+// core, or 300 es on OpenGL ES with the precision each stage works at). Empty, with the compiler's
+// words in `*error`, on failure.
 std::optional<WorldProgram> BuildWorldProgram(bool gles, std::string* error);
 std::optional<ListProgram> BuildListProgram(bool gles, std::string* error);
 
