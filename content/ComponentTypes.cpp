@@ -37,6 +37,8 @@
 #include "game/common/ScaleOverTime.h"
 #include "game/common/UISafeArea.h"
 #include "game/input/ButtonEvent.h"
+#include "game/input/UIGraphicRaycastCatcher.h"
+#include "game/input/UnitTouchController.h"
 #include "game/localisation/LanguageChoiceManager.h"
 #include "game/localisation/SetLocalizedText.h"
 #include "game/menus/GameSelectionScreen.h"
@@ -97,6 +99,10 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<GameSelectionScreen>("GameSelectionScreen");
     ComponentTypes::Register<TransitionManager>("TransitionManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
+    // Presses on the world, and the UI that shields it.
+    ComponentTypes::Register<UnitTouchController>("UnitTouchController");
+    ComponentTypes::Register<UIGraphicRaycastCatcher>("UIGraphicRaycastCatcher");
+
     // The restaurant camera.
     ComponentTypes::Register<CameraManager>("CameraManager");
     ComponentTypes::Register<PlayerSliding>("PlayerSliding");
