@@ -29,7 +29,8 @@ bool DraggableFood::PointerOnPlane(glm::vec3& point) const {
     if (std::abs(facing) < 1e-6f) {
         return false;
     }
-    const float distance = glm::dot(movementPlane.point - ray.origin, movementPlane.normal) / facing;
+    const float distance =
+        glm::dot(movementPlane.point - ray.origin, movementPlane.normal) / facing;
     if (distance < 0.0f) {
         return false;
     }
@@ -77,9 +78,9 @@ void DraggableFood::UnSelected() {
             if (FoodDropPoint* drop = FoodDropPoint::Of(dropRef)) {
                 // A plate resting nowhere (it found the pass full) is collected from a pass
                 // place too, since it cannot stay there.
-                const bool collect = drop->IsAutoCollectPoint() &&
-                                     (dropRef == foodDropPoint ||
-                                      (!foodDropPoint && !drop->CanTake(*this)));
+                const bool collect =
+                    drop->IsAutoCollectPoint() &&
+                    (dropRef == foodDropPoint || (!foodDropPoint && !drop->CanTake(*this)));
                 if (collect) {
                     FoodTray::TryTakeFood(*this);
                 } else {

@@ -71,7 +71,8 @@ KitchenTVCell* KitchenTV::GetCell() {
     if (prototype == nullptr) {
         return nullptr;
     }
-    engine::Object& copy = engine::Engine::Current().Instantiate(prototype->object(), RootContainer());
+    engine::Object& copy =
+        engine::Engine::Current().Instantiate(prototype->object(), RootContainer());
     auto* cell = copy.GetComponent<KitchenTVCell>();
     cell->kitchenTV = engine::Ref(this);
     return cell;

@@ -9,7 +9,8 @@
 namespace {
 
 bool OrderBookHoldsAMeal() {
-    return OrdersComputer::foodItemsOrdered.has_value() && !OrdersComputer::foodItemsOrdered->empty();
+    return OrdersComputer::foodItemsOrdered.has_value() &&
+           !OrdersComputer::foodItemsOrdered->empty();
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ void OrderAppManager::Start() {
         return;
     }
     if (level == nullptr) {
-        engine::Log::Error("OrderAppManager: no level is being played, so the tablet lists no "
-                           "categories");
+        engine::Log::Error(
+            "OrderAppManager: no level is being played, so the tablet lists no "
+            "categories");
         return;
     }
     PopulateWith<ListedCatagory>(*categories,
@@ -76,12 +77,21 @@ void OrderAppManager::Update() {
     }
     glm::vec3 local = holder->object().transform.localPosition();
     const float target = -LocalX(*page);
-    const float step = slideSpeed * engine::Time::deltaTime();
+    const float step = SlideUnit() * engine::Time::deltaTime();
     if (local.x == target || step <= 0.0f) {
         return;
     }
-    local.x = local.x < target ? std::min(local.x + step, target) : std::max(local.x - step, target);
+    local.x =
+        local.x < target ? std::min(local.x + step, target) : std::max(local.x - step, target);
     holder->object().transform.SetLocalPosition(local);
+}
+
+float OrderAppManager::SlideUnit() const {
+    const engine::RectTransform* first = mainMenu.Get();
+    const engine::RectTransform* second = orderScreen.Get();
+    const float distance =
+        first != nullptr && second != nullptr ? std::abs(LocalX(*second) - LocalX(*first)) : 0.0f;
+    return distance > 0.0f ? distance : 1.0f;
 }
 
 void OrderAppManager::ZoomToAppManager() {

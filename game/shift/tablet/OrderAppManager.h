@@ -23,8 +23,9 @@ class OrderAppManager : public engine::Component {
 public:
     static void Describe(engine::ComponentType<OrderAppManager>& type);
 
-    // How fast the pages slide, in pagesHolder's local units per second of game time.
-    static constexpr float slideSpeed = 1.0f;
+    // The pages slide one page distance (orderScreen from mainMenu) per second of game time:
+    // that distance is the tablet's local unit, whatever its pixel size.
+    float SlideUnit() const;
 
     static engine::Ref<OrderAppManager> instance;
 

@@ -65,8 +65,8 @@ void OrdersComputer::AddOnOrder(const engine::Component& owner,
     }
     DropListenersOfGoneOwners();
     const engine::Ref<engine::Component> ownerRef(const_cast<engine::Component*>(&owner));
-    const engine::ListenerId id = onOrderAdd->AddListener(
-        [ownerRef, call = std::move(onOrder)](const Meal& meal) {
+    const engine::ListenerId id =
+        onOrderAdd->AddListener([ownerRef, call = std::move(onOrder)](const Meal& meal) {
             if (ownerRef) {
                 call(meal);
             }
@@ -116,8 +116,8 @@ void OrdersComputer::Order(const std::shared_ptr<Meal>& meal) {
 
 void OrdersComputer::NoOneOrdered(const Meal& meal) {
     const OrderAppManager* app = appManager.Get();
-    const glm::vec3 where = app != nullptr ? app->object().transform.position()
-                                           : object().transform.position();
+    const glm::vec3 where =
+        app != nullptr ? app->object().transform.position() : object().transform.position();
     const std::string warning = LocalizationManager::GetLocalizedString("noOneOrderedThis");
     engine::Log::Info("Order of \"" + meal.name + "\" that no one asked for: \"" + warning +
                       "\" at (" + std::to_string(where.x) + ", " + std::to_string(where.y) + ", " +

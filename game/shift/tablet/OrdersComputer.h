@@ -41,7 +41,8 @@ public:
 
     // Subscribes `onOrder` for as long as `owner` lives: a listener whose owner is gone is
     // dropped, so scene components that subscribe on every load do not pile up.
-    static void AddOnOrder(const engine::Component& owner, std::function<void(const Meal&)> onOrder);
+    static void AddOnOrder(const engine::Component& owner,
+                           std::function<void(const Meal&)> onOrder);
     // The live computer's Order; nothing without one.
     static void OrderMeal(const std::shared_ptr<Meal>& meal);
     // Nothing before a computer has made the book.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shift/kitchen/OneShotTriggers.h"
 #include "game/shift/kitchen/KitchenScene.h"
+#include "game/shift/kitchen/OneShotTriggers.h"
 
 namespace {
 

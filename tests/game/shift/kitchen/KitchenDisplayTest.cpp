@@ -7,8 +7,8 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shift/kitchen/KitchenTVCell.h"
 #include "game/shift/kitchen/KitchenScene.h"
+#include "game/shift/kitchen/KitchenTVCell.h"
 
 namespace {
 

@@ -62,8 +62,7 @@ protected:
     }
 
     static std::shared_ptr<Meal> MealNamed(const std::string& name, float cookingTime = 5.0f) {
-        return std::make_shared<Meal>(name, 8.0f, cookingTime, nullptr,
-                                      std::vector<std::string>{});
+        return std::make_shared<Meal>(name, 8.0f, cookingTime, nullptr, std::vector<std::string>{});
     }
 
     // A plate of a new meal, not yet placed anywhere.

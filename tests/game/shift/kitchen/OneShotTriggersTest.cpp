@@ -1,8 +1,8 @@
 // The tutorial's one-shot triggers.
 #include <gtest/gtest.h>
 
-#include "game/shift/kitchen/OneShotTriggers.h"
 #include "game/shift/kitchen/KitchenScene.h"
+#include "game/shift/kitchen/OneShotTriggers.h"
 #include "game/shift/tablet/OrdersComputer.h"
 
 namespace {
