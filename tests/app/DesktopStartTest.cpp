@@ -16,6 +16,7 @@
 #include "engine/files/Files.h"
 #include "engine/storage/Settings.h"
 #include "support/ChildProcess.h"
+#include "support/ProcessMaps.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,6 +67,11 @@ protected:
     fs::path data = folder.path / "data";
     int runs = 0;
 };
+
+// This binary links what the game links; the JVM is opened only when a Java host is asked for.
+TEST(DesktopStartLibraries, NoJvmIsMappedWithoutAJavaHost) {
+    EXPECT_FALSE(testsupport::ProcessMaps("libjvm"));
+}
 
 TEST_F(DesktopStartTest, BackToTheAppWithoutAHostEndsTheRunCleanly) {
     const Run run = Start({"--input", MENU_TRAINER_APP_TEST_DATA "/back-to-the-app.txt"}, 9,
