@@ -84,6 +84,25 @@ std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes,
         [&](std::string* reason) { return detail::ReadJpegSize(bytes, reason); });
 }
 
+std::optional<Picture> StreamedPicture(std::vector<std::uint8_t> bytes, PictureSize bound,
+                                       std::string* error) {
+    std::string ownError;
+    std::string* reason = error != nullptr ? error : &ownError;
+    const std::optional<PictureSize> size = ReadPictureSize(bytes, reason);
+    if (!size || !detail::AllowedPictureSize("picture", static_cast<std::uint32_t>(size->width),
+                                             static_cast<std::uint32_t>(size->height), reason)) {
+        return std::nullopt;
+    }
+    if (!size->Fits(bound)) {
+        *reason = detail::BeyondBound("picture", *size, bound);
+        return std::nullopt;
+    }
+    Picture picture(size->width, size->height, {});
+    picture.stream = std::make_shared<PictureStream>();
+    picture.stream->encoded = std::move(bytes);
+    return picture;
+}
+
 namespace detail {
 
 bool AllowedPictureSize(std::string_view format, std::uint64_t width, std::uint64_t height,

@@ -114,8 +114,11 @@ SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spr
         engine::Files::Delete(path);
         return nullptr;
     }
+    // Only the header is read here; the pixels are decoded off the main thread once the picture
+    // is drawn, so a warm start answers every picture inside its request at the cost of a read.
     std::string error;
-    std::optional<engine::Picture> picture = engine::DecodePicture(*bytes, &error);
+    std::optional<engine::Picture> picture =
+        engine::StreamedPicture(std::move(*bytes), MenuGetter::pictureBound, &error);
     if (!picture) {
         engine::Log::Error("the cached picture " + path + " does not decode (" + error +
                            "); it is downloaded again");
@@ -137,9 +140,15 @@ bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engin
         engine::ReadPictureSize(asFetched) == engine::PictureSize{texture.width, texture.height};
     if (!fetchedAsItIs) {
         std::string error;
+        std::optional<engine::Picture> decoded;
+        if (!texture.Valid() && texture.stream != nullptr) {
+            // A streamed picture has only its bytes, in the other format: rare, so decoded here.
+            decoded = engine::DecodePicture(texture.stream->encoded, &error);
+        }
+        const engine::Picture& pixels = decoded ? *decoded : texture;
         encoded = format == engine::PictureFormat::Png
-                      ? engine::EncodePng(texture, &error)
-                      : engine::EncodeJpeg(texture, engine::kDefaultJpegQuality, &error);
+                      ? engine::EncodePng(pixels, &error)
+                      : engine::EncodeJpeg(pixels, engine::kDefaultJpegQuality, &error);
         if (!encoded) {
             engine::Log::Error("the picture for " + path + " cannot be encoded (" + error +
                                "); it is not cached");

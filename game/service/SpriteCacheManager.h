@@ -38,7 +38,8 @@ public:
     // Where the picture of an image name is cached: the folder followed by the name, unless the
     // name cannot be one safe file name (ImageNames::CacheFileName).
     static std::string PathToFile(const std::string& fileName);
-    // The cached picture, or nothing when there is no file or its bytes do not decode (logged).
+    // The cached picture as a streamed picture (its pixels are decoded once it is drawn), or
+    // nothing when there is no file or its header does not read (logged).
     // A file larger than MenuGetter::pictureBound is deleted (logged) and gives nothing.
     // A file that an earlier version cached under a hashed name is moved to its own name first.
     static Sprite LoadSprite(const std::string& spriteName);

@@ -389,12 +389,30 @@ TEST_F(SpriteCacheManagerTest, TwoMissesOfOneNameBothDownloadAndTheFirstAnswerSt
     EXPECT_EQ(SpriteCacheManager::spriteCache.at("tea.png"), earlier);
 }
 
-// A burst of downloads is decoded over several frames, never two in one frame.
-TEST_F(SpriteCacheManagerTest, DownloadsArrivingTogetherAreDecodedInSeparateFrames) {
+// Pictures within the bound are kept as their bytes: they get pixels once drawn, off the
+// main thread, and the answer already has their size.
+TEST_F(SpriteCacheManagerTest, PicturesAreAnsweredWithTheirSizeAndDecodedOnlyWhenDrawn) {
+    service.SetPictureReplies("tea.jpg", {{200, JpegBytes(40, 30), "image/jpeg"}});
+    auto downloaded = Request("tea.jpg");
+    ASSERT_TRUE(StepUntilAnswered({downloaded}));
+    auto fromDisk = engine::Files::Exists(CacheFile("tea.jpg").string())
+                        ? SpriteCacheManager::LoadSprite("tea.jpg")
+                        : nullptr;
+    for (const Sprite& sprite : {downloaded->sprite, fromDisk}) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(SizeOf(sprite), (engine::PictureSize{40, 30}));
+        ASSERT_NE(sprite->stream, nullptr);
+        EXPECT_EQ(sprite->PixelData(), nullptr) << "nothing drew it yet";
+    }
+}
+
+// A burst of downloads larger than pictures are kept is decoded over several frames, never two
+// in one frame.
+TEST_F(SpriteCacheManagerTest, DownloadsToScaleDownArrivingTogetherAreDecodedInSeparateFrames) {
     const std::vector<std::string> names = {"a.png", "b.png", "c.png", "d.png"};
     std::vector<std::shared_ptr<Answer>> answers;
     for (const std::string& name : names) {
-        service.SetPictureReplies(name, {{200, PngBytes(64, 64), "image/png"}});
+        service.SetPictureReplies(name, {{200, PngBytes(1300, 8), "image/png"}});
         service.Hold(name);
         answers.push_back(Request(name));
     }
