@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -736,6 +737,7 @@ void Engine::ProcessDestroys() {
 // ---- the frame ---------------------------------------------------------------------------
 
 void Engine::Frame(float deltaSeconds) {
+    const auto start = std::chrono::steady_clock::now();
     Engine* outer = currentEngine;
     currentEngine = this;
     Clock& c = clockState;
@@ -761,6 +763,8 @@ void Engine::Frame(float deltaSeconds) {
     tasks.ResumeEndOfFrame();
     ProcessDestroys();
     currentEngine = outer;
+    frameWorkMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace engine

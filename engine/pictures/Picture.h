@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,9 +26,11 @@ struct PixelArea {
 };
 
 // The pixels of a picture that is decoded only while it is drawn (see PictureStreaming): its
-// encoded bytes for good, and its pixels while it has them. Changed on the main thread only.
+// encoded bytes, or the file that holds them, for good, and its pixels while it has them.
+// Changed on the main thread only.
 struct PictureStream {
     std::vector<std::uint8_t> encoded;
+    std::string file;                  // read when `encoded` is empty
     std::vector<std::uint8_t> pixels;  // empty, or width * height * 4 bytes
 };
 

@@ -84,8 +84,12 @@ std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes,
         [&](std::string* reason) { return detail::ReadJpegSize(bytes, reason); });
 }
 
-std::optional<Picture> StreamedPicture(std::vector<std::uint8_t> bytes, PictureSize bound,
-                                       std::string* error) {
+namespace {
+
+// A picture of the size `bytes` declare, pixels to come; nullopt with the reason when that size
+// does not read, is not allowed or is beyond `bound`.
+std::optional<Picture> StreamedOfSize(std::span<const std::uint8_t> bytes, PictureSize bound,
+                                      std::string* error) {
     std::string ownError;
     std::string* reason = error != nullptr ? error : &ownError;
     const std::optional<PictureSize> size = ReadPictureSize(bytes, reason);
@@ -99,7 +103,26 @@ std::optional<Picture> StreamedPicture(std::vector<std::uint8_t> bytes, PictureS
     }
     Picture picture(size->width, size->height, {});
     picture.stream = std::make_shared<PictureStream>();
-    picture.stream->encoded = std::move(bytes);
+    return picture;
+}
+
+}  // namespace
+
+std::optional<Picture> StreamedPicture(std::vector<std::uint8_t> bytes, PictureSize bound,
+                                       std::string* error) {
+    std::optional<Picture> picture = StreamedOfSize(bytes, bound, error);
+    if (picture) {
+        picture->stream->encoded = std::move(bytes);
+    }
+    return picture;
+}
+
+std::optional<Picture> StreamedPictureFile(std::string path, std::span<const std::uint8_t> bytes,
+                                           PictureSize bound, std::string* error) {
+    std::optional<Picture> picture = StreamedOfSize(bytes, bound, error);
+    if (picture) {
+        picture->stream->file = std::move(path);
+    }
     return picture;
 }
 

@@ -1,9 +1,27 @@
 #include "engine/pictures/PictureDecoder.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace engine {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
 
 int PictureDecoder::DefaultWorkers() {
     return std::thread::hardware_concurrency() >= 3 ? 2 : 1;
@@ -61,7 +79,14 @@ void PictureDecoder::Work() {
         ++running;
         lock.unlock();
         Result result{next.job, std::nullopt, {}};
-        result.picture = DecodePictureWithin(next.bytes->encoded, next.bound, &result.error);
+        if (!next.bytes->encoded.empty()) {
+            result.picture = DecodePictureWithin(next.bytes->encoded, next.bound, &result.error);
+        } else if (const std::optional<std::vector<std::uint8_t>> read =
+                       ReadFile(next.bytes->file)) {
+            result.picture = DecodePictureWithin(*read, next.bound, &result.error);
+        } else {
+            result.error = "cannot read " + next.bytes->file;
+        }
         next.bytes.reset();
         lock.lock();
         finished.push_back(std::move(result));

@@ -30,7 +30,8 @@ public:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     using Job = std::uint64_t;
-    // `bytes` must stay unchanged until the job's result is taken.
+    // Decodes `bytes->encoded`, or the file `bytes->file` when that is empty; neither may change
+    // until the job's result is taken.
     Job Submit(std::shared_ptr<const PictureStream> bytes, PictureSize bound);
 
     struct Result {

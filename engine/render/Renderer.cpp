@@ -181,7 +181,8 @@ void Renderer::SummariseStats(double now) {
     }
     ++statsFrames;
     statsRenderMilliseconds += lastStats.renderMilliseconds;
-    statsLongestFrame = std::max(statsLongestFrame, lastStats.frameMilliseconds);
+    // The frame before this one, whole: this one is still running.
+    statsLongestFrame = std::max(statsLongestFrame, engine.lastFrameWorkMilliseconds());
     if (clock - statsWindowStart < 1.0 - 1e-9) {
         return;
     }

@@ -46,7 +46,8 @@ struct RenderStatsSummary {
     int textures = 0;
     float frameMilliseconds = 0.0f;
     float renderMilliseconds = 0.0f;
-    float longestFrameMilliseconds = 0.0f;  // the second's slowest frame, wall clock
+    // The second's slowest Engine::Frame on the wall clock, without the pacing between frames.
+    float longestFrameMilliseconds = 0.0f;
 };
 
 // Draws every frame, in the Render slot: the world as Camera::main() sees it (opaque meshes,

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
+#include "engine/files/FileWriter.h"
 #include "engine/files/Files.h"
 #include "engine/pictures/PictureCodec.h"
 #include "engine/util/Log.h"
@@ -86,6 +87,7 @@ engine::Task<> SpriteCacheManager::RequestSprite(std::string imageName,
         co_return;
     }
     // A picture that cannot be written is still handed over; the next start downloads it again.
+    // Until the next start it keeps the bytes it came in: its file is written in the background.
     StoreTexture(imageName, *downloaded.picture, downloaded.encoded());
     spriteCache.emplace(imageName, downloaded.picture);
     onSpriteFetch(std::move(downloaded.picture));
@@ -114,11 +116,12 @@ SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spr
         engine::Files::Delete(path);
         return nullptr;
     }
-    // Only the header is read here; the pixels are decoded off the main thread once the picture
-    // is drawn, so a warm start answers every picture inside its request at the cost of a read.
+    // Only the header is read here; the pixels are decoded from the file off the main thread
+    // once the picture is drawn, so a warm start answers every picture inside its request at
+    // the cost of a read, and the memory cache holds no bytes of it.
     std::string error;
     std::optional<engine::Picture> picture =
-        engine::StreamedPicture(std::move(*bytes), MenuGetter::pictureBound, &error);
+        engine::StreamedPictureFile(path, *bytes, MenuGetter::pictureBound, &error);
     if (!picture) {
         engine::Log::Error("the cached picture " + path + " does not decode (" + error +
                            "); it is downloaded again");
@@ -156,10 +159,10 @@ bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engin
         }
         asFetched = *encoded;
     }
-    if (!engine::Files::WriteBytes(path, asFetched)) {
-        engine::Log::Error("the picture for " + path +
-                           " could not be written to the cache; the picture is used all the same");
-        return false;
-    }
+    // Off the frame loop: each write waits for the disk.
+    engine::Engine::Current().Service<engine::FileWriter>().Write(
+        path, std::vector<std::uint8_t>(asFetched.begin(), asFetched.end()),
+        "the picture for " + path +
+            " could not be written to the cache; the picture is used all the same");
     return true;
 }

@@ -46,7 +46,8 @@ public:
     // PNG for names ending exactly in ".png", JPEG (quality 75) for every other. `asFetched`,
     // the bytes the picture came in, is written as it is when it already has that format and
     // the picture's size (it was not scaled down), which spares an encode on the frame loop.
-    // False (logged) when nothing could be written.
+    // The file is written by engine::FileWriter, off the frame loop; a failed write is logged in
+    // a later frame. False (logged) when the picture cannot be encoded.
     static bool StoreTexture(const std::string& spriteName, const engine::Picture& texture,
                              std::span<const std::uint8_t> asFetched = {});
 

@@ -449,6 +449,11 @@ TEST(PictureBoundTest, AStreamedPictureHasItsHeaderSizeAndItsBytesButNoPixelsYet
     EXPECT_EQ(streamed->PixelData(), nullptr);
     ASSERT_NE(streamed->stream, nullptr);
     EXPECT_EQ(streamed->stream->encoded, png);
+    const std::optional<Picture> inFile = engine::StreamedPictureFile("a.png", png, {30, 30});
+    ASSERT_TRUE(inFile);
+    EXPECT_EQ(inFile->width, 30);
+    EXPECT_TRUE(inFile->stream->encoded.empty()) << "the file keeps the bytes";
+    EXPECT_EQ(inFile->stream->file, "a.png");
 
     struct Refused {
         const char* name;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/Files.h"
 #include "engine/pictures/PictureCodec.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -93,6 +95,31 @@ TEST(PictureDecoderTest, AJobBeyondItsBoundIsDecodedScaledDown) {
     EXPECT_EQ(results[0].picture->height, 16);
 }
 
+TEST(PictureDecoderTest, AStreamWithoutBytesIsReadFromItsFile) {
+    const testsupport::TempDir folder;
+    const std::vector<std::uint8_t> png = *engine::EncodePng(Gradient(12, 7));
+    const std::string path = (folder.path / "a.png").string();
+    ASSERT_TRUE(engine::Files::WriteBytes(path, png));
+    const auto inFile = std::make_shared<PictureStream>();
+    inFile->file = path;
+    const auto missing = std::make_shared<PictureStream>();
+    missing->file = (folder.path / "gone.png").string();
+
+    PictureDecoder decoder(1);
+    const PictureDecoder::Job read = decoder.Submit(inFile, {100, 100});
+    decoder.Submit(missing, {100, 100});
+    decoder.WaitIdle();
+    for (const PictureDecoder::Result& result : decoder.TakeFinished()) {
+        if (result.job == read) {
+            ASSERT_TRUE(result.picture) << result.error;
+            EXPECT_EQ(result.picture->pixels, engine::DecodePicture(png)->pixels);
+        } else {
+            EXPECT_FALSE(result.picture);
+            EXPECT_NE(result.error.find("gone.png"), std::string::npos) << result.error;
+        }
+    }
+}
+
 TEST(PictureDecoderTest, StoppingWithJobsQueuedNeitherHangsNorCrashes) {
     const auto bytes = Stream(*engine::EncodePng(Gradient(200, 200)));
     auto decoder = std::make_unique<PictureDecoder>(1);
@@ -100,7 +127,6 @@ TEST(PictureDecoderTest, StoppingWithJobsQueuedNeitherHangsNorCrashes) {
         decoder->Submit(bytes, {1000, 1000});
     }
     decoder.reset();
-    SUCCEED();
 }
 
 }  // namespace
