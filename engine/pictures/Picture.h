@@ -32,6 +32,8 @@ struct PictureStream {
     std::vector<std::uint8_t> encoded;
     std::string file;                  // read when `encoded` is empty
     std::vector<std::uint8_t> pixels;  // empty, or width * height * 4 bytes
+    // Its pixels went up to a GPU texture and were dropped here, so it is held once.
+    bool onGpu = false;
 };
 
 // A displayable picture: the texture's pixels plus the sprite placed on them.

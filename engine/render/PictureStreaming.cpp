@@ -27,7 +27,7 @@ void PictureStreaming::Drawn(const std::shared_ptr<const Picture>& picture) {
         entry = Entry{picture->stream};
     }
     entry.lastDrawn = frame;
-    if (stream->pixels.empty() && entry.job == 0 && !entry.failed) {
+    if (stream->pixels.empty() && !stream->onGpu && entry.job == 0 && !entry.failed) {
         entry.job = decoder.Submit(picture->stream, {picture->width, picture->height});
         jobs.emplace(entry.job, stream);
     }
@@ -42,7 +42,7 @@ std::size_t PictureStreaming::picturesWithPixels() const {
     std::size_t count = 0;
     for (const auto& [key, entry] : entries) {
         const std::shared_ptr<PictureStream> stream = entry.stream.lock();
-        count += stream != nullptr && !stream->pixels.empty() ? 1 : 0;
+        count += stream != nullptr && (!stream->pixels.empty() || stream->onGpu) ? 1 : 0;
     }
     return count;
 }
@@ -82,8 +82,9 @@ void PictureStreaming::Evict() {
             continue;
         }
         if (stream != nullptr && frame - it->second.lastDrawn > keepFrames) {
-            // Swapped out, so the memory goes back at once.
+            // Swapped out, so the memory goes back at once; the renderer releases the texture.
             std::vector<std::uint8_t>().swap(stream->pixels);
+            stream->onGpu = false;
         }
         ++it;
     }

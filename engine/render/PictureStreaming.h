@@ -15,6 +15,7 @@ namespace engine {
 // drawn. The renderer reports each one it draws; the first report asks the decoder's workers,
 // the pixels are handed over at the start of a later frame (the picture draws transparent until
 // then), and a picture not drawn for `keepFrames` frames goes back to its encoded bytes alone.
+// A GL renderer drops the pixels once they are in a texture (PictureStream::onGpu).
 // A picture that does not decode is logged once and stays transparent.
 class PictureStreaming : public EngineService {
 public:
@@ -27,7 +28,7 @@ public:
     void Drawn(const std::shared_ptr<const Picture>& picture);
     // Waits for every decode asked for and hands the pixels over now (screenshots, tests).
     void FinishDecodes();
-    // Streamed pictures that have their pixels now.
+    // Streamed pictures that have their pixels now, in memory or in a GPU texture.
     std::size_t picturesWithPixels() const;
 
 private:

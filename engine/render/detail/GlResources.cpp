@@ -78,6 +78,9 @@ GlResources::GlResources() {
 GlResources::~GlResources() {
     for (auto& [key, entry] : textures) {
         glDeleteTextures(1, &entry.id);
+        if (entry.picture->stream != nullptr) {
+            entry.picture->stream->onGpu = false;  // decoded again for another renderer
+        }
     }
     for (auto& [key, entry] : meshes) {
         Delete(entry);
@@ -97,6 +100,10 @@ GLuint GlResources::Texture(const std::shared_ptr<const Picture>& picture) {
             return clear;  // a streamed picture whose pixels are still being decoded
         }
         const GLuint id = Upload(picture->width, picture->height, pixels, picture->mipmaps);
+        if (picture->stream != nullptr) {
+            std::vector<std::uint8_t>().swap(picture->stream->pixels);
+            picture->stream->onGpu = true;
+        }
         it =
             textures.emplace(picture.get(), TextureEntry{picture, id, picture->changedAreas.size()})
                 .first;
@@ -143,12 +150,15 @@ void GlResources::ReleaseUnused() {
     for (auto it = textures.begin(); it != textures.end();) {
         // A streamed picture that went back to its encoded bytes is off screen.
         const bool evicted =
-            it->second.picture->stream != nullptr && it->second.picture->PixelData() == nullptr;
+            it->second.picture->stream != nullptr && !it->second.picture->stream->onGpu;
         if (it->second.picture.use_count() > 1 && !evicted) {
             ++it;
             continue;
         }
         glDeleteTextures(1, &it->second.id);
+        if (it->second.picture->stream != nullptr) {
+            it->second.picture->stream->onGpu = false;
+        }
         it = textures.erase(it);
     }
     for (auto it = meshes.begin(); it != meshes.end();) {

@@ -127,6 +127,20 @@ TEST_F(PictureStreamingGlTest, DrawsTransparentUntilItsPixelsArriveThenThePictur
     streaming().FinishDecodes();
     Submit(renderer(), picture);
     EXPECT_TRUE(Near(At(Shot(), 540, 960), blue));
+    EXPECT_TRUE(picture->stream->pixels.empty()) << "held once: in the texture only";
+    Submit(renderer(), picture);
+    EXPECT_TRUE(Near(At(Shot(), 540, 960), blue));
+    EXPECT_EQ(renderer().stats().textures, 1);
+
+    for (std::uint64_t i = 0; i <= PictureStreaming::keepFrames + 1; ++i) {
+        Step();
+    }
+    EXPECT_EQ(renderer().stats().textures, 0) << "off screen: the texture goes";
+    Submit(renderer(), picture);
+    Step();
+    streaming().FinishDecodes();
+    Submit(renderer(), picture);
+    EXPECT_TRUE(Near(At(Shot(), 540, 960), blue)) << "decoded and sent up again";
 }
 
 }  // namespace
