@@ -106,6 +106,14 @@ SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spr
     if (!bytes) {
         return nullptr;
     }
+    // Only the header is read here; the pixels are decoded from the file off the main thread
+    // once the picture is drawn, so a warm start answers every picture inside its request at
+    // the cost of a read, and the memory cache holds no bytes of it.
+    std::string error;
+    if (std::optional<engine::Picture> picture =
+            engine::StreamedPictureFile(path, *bytes, MenuGetter::pictureBound, &error)) {
+        return std::make_shared<const engine::Picture>(std::move(*picture));
+    }
     // Left there, a picture too large to keep would be decoded again on every start.
     if (const auto size = engine::ReadPictureSize(*bytes);
         size && !size->Fits(MenuGetter::pictureBound)) {
@@ -116,18 +124,9 @@ SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spr
         engine::Files::Delete(path);
         return nullptr;
     }
-    // Only the header is read here; the pixels are decoded from the file off the main thread
-    // once the picture is drawn, so a warm start answers every picture inside its request at
-    // the cost of a read, and the memory cache holds no bytes of it.
-    std::string error;
-    std::optional<engine::Picture> picture =
-        engine::StreamedPictureFile(path, *bytes, MenuGetter::pictureBound, &error);
-    if (!picture) {
-        engine::Log::Error("the cached picture " + path + " does not decode (" + error +
-                           "); it is downloaded again");
-        return nullptr;
-    }
-    return std::make_shared<const engine::Picture>(std::move(*picture));
+    engine::Log::Error("the cached picture " + path + " does not decode (" + error +
+                       "); it is downloaded again");
+    return nullptr;
 }
 
 bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engine::Picture& texture,
