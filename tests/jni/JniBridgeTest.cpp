@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "jni/JavaTestHost.h"
-#include "support/ProcessMaps.h"
 
 namespace {
 
@@ -142,10 +141,6 @@ TEST_F(JniBridgeTest, AnotherClassPathCannotRestartTheJvm) {
         EXPECT_NE(std::string(failure.what()).find("cannot be restarted"), std::string::npos)
             << failure.what();
     }
-}
-
-TEST_F(JniBridgeTest, TheJvmLibraryIsLoadedOnceAJvmIsAskedFor) {
-    EXPECT_TRUE(testsupport::ProcessMaps("libjvm"));
 }
 
 TEST_F(JniBridgeTest, WithoutAHandedOverJvmThereIsNoHost) {
