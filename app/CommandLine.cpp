@@ -72,6 +72,9 @@ std::string UsageText() {
            "                       Startup with a Java host)\n"
            "  --level CATEGORY:DIFFICULTY  once loading ends, play that menu category's shift at\n"
            "                       difficulty 0, 1 or 2 instead of showing the game choice\n"
+           "  --autoplay win|mistakes|idle  the built-in player plays the shifts: serves every\n"
+           "                       customer, hands wrong plates, or waits for the clock; with\n"
+           "                       --level the run ends two seconds after the end screen shows\n"
            "  --log FILE           also append the log to FILE\n"
            "  --host-classpath DIR start a JVM with this class path as the Java host (with "
            "--host-class)\n"
@@ -145,6 +148,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail(
                     "--level needs a menu category and a difficulty of 0, 1 or 2, e.g. "
                     "--level Drinks:1");
+            }
+        } else if (arg == "--autoplay") {
+            o.autoplay = value(text) ? ParseAutoPlayMode(text) : std::nullopt;
+            if (!o.autoplay) {
+                return fail("--autoplay needs win, mistakes or idle, e.g. --autoplay win");
             }
         } else if (arg == "--log") {
             if (!value(o.logFile) || o.logFile.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/GlApi.h"
+#include "game/shift/autoplay/AutoPlayMode.h"
 
 namespace app {
 
@@ -26,6 +27,9 @@ struct GameOptions {
     // category: none.
     std::string levelCatagory;
     int levelDifficulty = 0;
+    // The built-in player of the shifts; with a level, the run ends two seconds after its end
+    // screen shows.
+    std::optional<AutoPlayMode> autoplay;
     std::string logFile;
     // Both or neither: an embedded JVM with this class path, and the host class to use in it.
     std::string hostClassPath;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AutoplayOption.h"
 #include "app/CommandLine.h"
 #include "app/FirstSceneGuard.h"
 #include "app/GameLoop.h"
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
     if (!options.levelCatagory.empty()) {
         level = std::make_unique<app::LevelOption>(engine, options.levelCatagory,
                                                    options.levelDifficulty, options.headless);
+    }
+    std::unique_ptr<app::AutoplayOption> autoplay;
+    if (options.autoplay) {
+        autoplay = std::make_unique<app::AutoplayOption>(engine, *options.autoplay,
+                                                         !options.levelCatagory.empty());
     }
     if (start.scene.empty()) {
         engine::Log::Info("the scene list is empty; running without a scene");

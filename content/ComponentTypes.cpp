@@ -51,6 +51,7 @@
 #include "game/service/MenuGetter.h"
 #include "game/service/ResturantLoginManager.h"
 #include "game/shift/LevelController.h"
+#include "game/shift/autoplay/AutoPlayer.h"
 #include "game/shift/customers/WillingToWaitTimer.h"
 #include "game/shift/dialogue/AnswerSheet.h"
 #include "game/shift/dialogue/CustomerQuestionPopup.h"
@@ -179,6 +180,8 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<OrdersComputer>("OrdersComputer");
     ComponentTypes::Register<OrderAppManager>("OrderAppManager");
     ComponentTypes::Register<TabletScreen>("TabletScreen");
+    // The shift's built-in player.
+    ComponentTypes::Register<AutoPlayer>("AutoPlayer");
 }
 
 }  // namespace content

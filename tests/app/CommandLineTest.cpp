@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,34 @@ TEST(CommandLineTest, LevelIsACategoryAndADifficultySplitAtTheLastColon) {
     }
     EXPECT_NE(app::ParseCommandLine({"--level"}).error.find("--level"), std::string::npos);
     EXPECT_EQ(app::ParseCommandLine({}).options.levelCatagory, "");
+}
+
+TEST(CommandLineTest, AutoplayNamesOneOfThePlayersModes) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<AutoPlayMode> mode;  // none: refused
+    } cases[] = {
+        {{"--autoplay", "win"}, AutoPlayMode::win},
+        {{"--autoplay", "mistakes"}, AutoPlayMode::mistakes},
+        {{"--autoplay", "idle", "--headless"}, AutoPlayMode::idle},
+        {{"--autoplay", "Win"}, std::nullopt},
+        {{"--autoplay", ""}, std::nullopt},
+        {{"--autoplay"}, std::nullopt},
+        {{"--autoplay", "--headless"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto r = app::ParseCommandLine(c.args);
+        if (!c.mode) {
+            EXPECT_NE(r.error.find("--autoplay needs win, mistakes or idle"), std::string::npos)
+                << r.error;
+            continue;
+        }
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.autoplay, c.mode);
+    }
+    EXPECT_EQ(app::ParseCommandLine({}).options.autoplay, std::nullopt);
+    EXPECT_NE(app::UsageText().find("--autoplay win|mistakes|idle"), std::string::npos);
 }
 
 TEST(CommandLineTest, GlNamesTheContextKind) {

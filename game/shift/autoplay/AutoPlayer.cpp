@@ -1,0 +1,216 @@
+#include "game/shift/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/camera/ZoomSpot.h"
+#include "game/catalogue/Catagory.h"
+#include "game/common/Extentions.h"
+#include "game/common/OrderList.h"
+#include "game/common/OrderListCell.h"
+#include "game/shift/autoplay/ScreenPoints.h"
+#include "game/shift/autoplay/ShiftSight.h"
+#include "game/shift/dialogue/CustomerQuestionPopup.h"
+#include "game/shift/kitchen/DraggableFood.h"
+#include "game/shift/kitchen/FoodPoint.h"
+#include "game/shift/tablet/OrderAppManager.h"
+
+namespace {
+
+// Where a slide of the overview starts: high on the back wall, above the tables and the people,
+// where a press reaches nothing but the sliding camera.
+constexpr float slideHeight = 0.8f;
+// The longest slide, as a share of the screen's width.
+constexpr float longestSlide = 0.35f;
+
+}  // namespace
+
+void AutoPlayer::Update() {
+    if (!gesture.done()) {
+        gesture.QueueNextStep();
+        return;
+    }
+    if (mode == AutoPlayMode::idle || engine::Time::time() < nextActionAt) {
+        return;
+    }
+    Act();
+}
+
+void AutoPlayer::Act() {
+    if (!ShiftSight::ShiftRunning()) {
+        return;
+    }
+    if (HandOver()) {
+        return;
+    }
+    if (const CustomerQuestionPopup* bubble = ShiftSight::ClosedOrderBubble()) {
+        Touch(bubble->object(), thinkTime);
+        return;
+    }
+    const std::vector<std::string>* book = ShiftSight::OrderBook();
+    if (OrderAppManager* tablet = OrderAppManager::instance.Get();
+        tablet != nullptr && book != nullptr && !book->empty()) {
+        OrderOnTablet(book->front(), *tablet);
+        return;
+    }
+    if (const DraggableFood* plate = ShiftSight::PlateOnPass();
+        plate != nullptr && ShiftSight::TrayHasRoom()) {
+        Touch(plate->object(), thinkTime);
+        return;
+    }
+    if (ShiftSight::ShownSpot() != nullptr) {
+        BackToOverview();
+        return;
+    }
+    Wait(thinkTime);
+}
+
+bool AutoPlayer::HandOver() {
+    const ShiftSight::Delivery delivery = ShiftSight::NextDelivery(mode == AutoPlayMode::win);
+    if (delivery.plate == nullptr) {
+        return false;
+    }
+    const ZoomSpot* shown = ShiftSight::ShownSpot();
+    if (shown != delivery.table) {
+        if (shown != nullptr) {
+            BackToOverview();
+        } else {
+            Touch(delivery.table->object(), cameraSettleTime);
+        }
+        return true;
+    }
+    const auto from = ScreenPoints::Of(delivery.plate->object());
+    const auto to = ScreenPoints::Of(delivery.seat->object());
+    if (from && to) {
+        Play(Gesture::Drag(*from, *to), thinkTime);
+    } else {
+        Wait(thinkTime);  // the tray is still coming up
+    }
+    return true;
+}
+
+void AutoPlayer::OrderOnTablet(const std::string& mealName, OrderAppManager& tablet) {
+    const Catagory* catagory = ShiftSight::CatagoryOfMeal(mealName);
+    if (catagory == nullptr) {
+        Wait(thinkTime);
+        return;
+    }
+    if (ShiftSight::ShownSpot() != tablet.zoomSpot.Get()) {
+        GoToTablet(tablet);
+        return;
+    }
+    tabletControlTried = false;
+    OrderFrom(tablet, *catagory, mealName);
+}
+
+void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
+                           const std::string& meal) {
+    const engine::Object* touched = nullptr;
+    float wait = pageTurnTime;
+    if (tablet.currentPage == tablet.mainMenu) {
+        const OrderListCell* cell = tablet.catagoryList
+                                        ? ShiftSight::CellNamed(*tablet.catagoryList, catagory.name)
+                                        : nullptr;
+        touched = cell != nullptr ? &cell->object() : nullptr;
+    } else if (const engine::Text* title = tablet.catagoryTitle.Get();
+               title == nullptr || title->text != catagory.name) {
+        touched = tablet.orderScreen
+                      ? Extentions::FindDeepChild(tablet.orderScreen->object(), "Back")
+                      : nullptr;
+    } else {
+        const OrderListCell* cell =
+            tablet.orderList ? ShiftSight::CellNamed(*tablet.orderList, meal) : nullptr;
+        touched = cell != nullptr ? &cell->object() : nullptr;
+        wait = thinkTime;
+    }
+    const auto at = touched != nullptr ? ScreenPoints::Of(*touched) : std::nullopt;
+    if (at) {
+        Play(Gesture::Tap(*at), wait);
+    } else {
+        Wait(thinkTime);
+    }
+}
+
+void AutoPlayer::GoToTablet(OrderAppManager& tablet) {
+    // The HUD's control first, as a person would; if the view did not move, the tablet itself.
+    tabletControlIdle = tabletControlIdle || tabletControlTried;
+    if (!tabletControlIdle) {
+        if (const engine::Object* control = ShiftSight::HudControl("TabletButton")) {
+            if (const auto at = ScreenPoints::Of(*control)) {
+                tabletControlTried = true;
+                Play(Gesture::Tap(*at), cameraSettleTime);
+                return;
+            }
+        }
+    }
+    if (ShiftSight::ShownSpot() != nullptr) {
+        BackToOverview();
+    } else if (const ZoomSpot* spot = tablet.zoomSpot.Get()) {
+        Touch(spot->object(), cameraSettleTime);
+    } else {
+        Wait(thinkTime);
+    }
+}
+
+void AutoPlayer::BackToOverview() {
+    const engine::Object* control = ShiftSight::HudControl("ZoomOutButton");
+    const auto at = control != nullptr ? ScreenPoints::Of(*control) : std::nullopt;
+    if (at) {
+        Play(Gesture::Tap(*at), cameraSettleTime);
+    } else {
+        Wait(thinkTime);
+    }
+}
+
+bool AutoPlayer::Touch(const engine::Object& object, float wait) {
+    if (const auto at = ScreenPoints::Of(object)) {
+        Play(Gesture::Tap(*at), wait);
+        return true;
+    }
+    if (ShiftSight::ShownSpot() != nullptr) {
+        BackToOverview();
+    } else {
+        SlideTowards(object.transform.position());
+    }
+    return false;
+}
+
+void AutoPlayer::SlideTowards(glm::vec3 world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        Wait(thinkTime);
+        return;
+    }
+    const float width = static_cast<float>(engine::Screen::width());
+    const glm::vec2 start{width * 0.5f, static_cast<float>(engine::Screen::height()) * slideHeight};
+    const glm::vec3 seen = camera->WorldToScreenPoint(world);
+    // The scene follows the finger: a finger moving left brings what lies right into view.
+    float side = seen.x - start.x;
+    if (!(seen.z > 0.0f)) {
+        const engine::Transform& eye = camera->object().transform;
+        side = glm::dot(world - eye.position(), eye.right());
+    }
+    const float reach = longestSlide * width;
+    const float move = side > 0.0f ? -std::min(side, reach) : std::min(-side, reach);
+    Play(Gesture::Drag(start, start + glm::vec2{move, 0.0f}), cameraSettleTime);
+}
+
+void AutoPlayer::Play(Gesture next, float wait) {
+    gesture = next;
+    gesture.QueueNextStep();
+    Wait(wait);
+}
+
+void AutoPlayer::Wait(float seconds) {
+    nextActionAt = engine::Time::time() + seconds;
+}
+
+void AutoPlayer::Describe(engine::ComponentType<AutoPlayer>& type) {
+    type.Enum("mode", &AutoPlayer::mode, autoPlayModeNames);
+}
