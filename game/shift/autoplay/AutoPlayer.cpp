@@ -168,17 +168,14 @@ void AutoPlayer::BackToOverview() {
     }
 }
 
-bool AutoPlayer::Touch(const engine::Object& object, float wait) {
+void AutoPlayer::Touch(const engine::Object& object, float wait) {
     if (const auto at = ScreenPoints::Of(object)) {
         Play(Gesture::Tap(*at), wait);
-        return true;
-    }
-    if (ShiftSight::ShownSpot() != nullptr) {
+    } else if (ShiftSight::ShownSpot() != nullptr) {
         BackToOverview();
     } else {
         SlideTowards(object.transform.position());
     }
-    return false;
 }
 
 void AutoPlayer::SlideTowards(glm::vec3 world) {

@@ -50,8 +50,8 @@ private:
     void BackToOverview();
 
     // Touches the object where it is drawn; when it is not on the screen, first looks for it:
-    // out of a close-up, then along the room. Answers whether the touch was made.
-    bool Touch(const engine::Object& object, float wait);
+    // out of a close-up, then along the room.
+    void Touch(const engine::Object& object, float wait);
     // Slides the overview along the room towards a world point off the screen.
     void SlideTowards(glm::vec3 world);
     void Play(Gesture gesture, float wait);
