@@ -9,13 +9,18 @@ namespace {
 // wait doubled per further failure up to the longest, less the time since the last failure.
 // The function's own lock (apart from the write lock imports hold) makes each attempt read
 // what the one before it wrote: every statement of a function reads afresh once it holds it.
+// It is made only when missing, so an instance needs no right to replace it; a changed body
+// needs a new name.
 constexpr const char* kSetUp = R"sql(
 CREATE TABLE IF NOT EXISTS sign_in_failures(
     key TEXT PRIMARY KEY,
     failures BIGINT NOT NULL,
     last_at BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS sign_in_failures_by_age ON sign_in_failures(last_at);
-CREATE OR REPLACE FUNCTION sign_in_attempt(
+DO $made$ BEGIN
+IF to_regprocedure('sign_in_attempt(TEXT, TEXT, TEXT, BIGINT, BIGINT, BIGINT, BIGINT, BIGINT, '
+                   'BIGINT, BIGINT)') IS NULL THEN
+CREATE FUNCTION sign_in_attempt(
     pair_key TEXT, address_key TEXT, account_key TEXT,
     pair_free BIGINT, address_free BIGINT, account_free BIGINT,
     now_at BIGINT, forget_after BIGINT, first_wait BIGINT, longest_wait BIGINT)
@@ -42,6 +47,8 @@ BEGIN
         SET failures = sign_in_failures.failures + 1, last_at = excluded.last_at;
     RETURN 0;
 END $$;
+END IF;
+END $made$;
 )sql";
 
 }  // namespace
@@ -50,7 +57,7 @@ SharedSignInThrottle::SharedSignInThrottle(Database& database, ThrottleSettings 
                                            Clock clock)
     : database(database), settings(settings), clock(std::move(clock)) {
     Connection db = database.Lock();
-    // Under the write lock, so instances starting together do not replace the function at once.
+    // Under the write lock, so instances starting together do not both make the function.
     Transaction transaction(db);
     db.Exec(kSetUp);
     transaction.Commit();

@@ -28,16 +28,23 @@ json MenuFrom(GameClient& client) {
     return reply && reply->status == 200 ? json::parse(reply->body) : json();
 }
 
-// Two back offices on one PostgreSQL database, as behind a load balancer.
-TEST(SharedPostgres, TwoServersShareSessionsAndMenus) {
-    std::string why;
-    backofficetest::PostgresCluster* cluster = backofficetest::PostgresCluster::Shared(why);
-    if (cluster == nullptr) {
-        GTEST_SKIP() << "PostgreSQL store not tested: " << why;
+// Two back offices on one new PostgreSQL database `db`, as behind a load balancer.
+class SharedPostgresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        backofficetest::PostgresCluster* cluster = backofficetest::PostgresCluster::Shared(why);
+        if (cluster == nullptr) {
+            GTEST_SKIP() << "PostgreSQL store not tested: " << why;
+        }
+        db = cluster->NewDatabase();
+        ASSERT_FALSE(db.empty());
     }
-    const std::string db = cluster->NewDatabase();
-    ASSERT_FALSE(db.empty());
 
+    std::string db;
+};
+
+TEST_F(SharedPostgresTest, TwoServersShareSessionsAndMenus) {
     // The second starts on the empty database; the first fills it with the demo.
     ServerProcess second({"--db", db, "--port", "0"});
     ASSERT_TRUE(second.Ready()) << second.Stderr();
@@ -107,14 +114,7 @@ std::vector<int> WrongPasswordsAtOnce(const std::vector<int>& ports, const std::
     return statuses;
 }
 
-TEST(SharedPostgres, TwoServersCountSignInFailuresTogether) {
-    std::string why;
-    backofficetest::PostgresCluster* cluster = backofficetest::PostgresCluster::Shared(why);
-    if (cluster == nullptr) {
-        GTEST_SKIP() << "PostgreSQL store not tested: " << why;
-    }
-    const std::string db = cluster->NewDatabase();
-    ASSERT_FALSE(db.empty());
+TEST_F(SharedPostgresTest, TwoServersCountSignInFailuresTogether) {
     ServerProcess first(
         {"--db", db, "--port", "0", "--demo"},
         {std::string("MENU_BACKOFFICE_DEMO_PASSWORD=") + backofficetest::kDemoPassword});
