@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -93,9 +94,10 @@ void Customer::FindSeatAround() {
             }
         }
     }
+    char radius[16];
+    std::snprintf(radius, sizeof radius, "%g", seatSearchRadius);
     engine::Log::Error("Customer \"" + object().name + "\": no seat (a FoodPoint on layer " +
-                       std::to_string(LayerMasks::foodPointLayerIndex) + ") within " +
-                       std::to_string(seatSearchRadius) +
+                       std::to_string(LayerMasks::foodPointLayerIndex) + ") within " + radius +
                        " units; place the customer at a seat or let the spawner seat it");
 }
 

@@ -71,12 +71,22 @@ void CustomerQuestionHandler::HangQuestionPointAtTable() {
     }
 }
 
-void CustomerQuestionHandler::Start() {
+Table* CustomerQuestionHandler::SeatedAt() const {
     if (const engine::Object* parent = object().parent()) {
-        table = engine::Ref(parent->GetComponentInParent<Table>());
+        if (Table* among = parent->GetComponentInParent<Table>()) {
+            return among;
+        }
     }
+    // A customer placed by hand outside the restaurant belongs to its seat's table.
+    const Customer* guest = customer.Get();
+    const FoodPoint* seat = guest != nullptr ? guest->customerFoodPoint.Get() : nullptr;
+    return seat != nullptr ? seat->object().GetComponentInParent<Table>() : nullptr;
+}
+
+void CustomerQuestionHandler::Start() {
     currentQAHandlers.clear();
     customer = engine::Ref(object().GetComponent<Customer>());
+    table = engine::Ref(SeatedAt());
     engine::Object* origin = questionPoint.Get();
 
     mistakeHandler = std::make_shared<MistakeOkQAHandler>(

@@ -62,6 +62,8 @@ private:
     void PrepareStandingHandler(const std::shared_ptr<QAHandler>& handler);
     void SetFacingCamera(bool value) const;
     void HangQuestionPointAtTable();
+    // The nearest table above the customer, else its seat's.
+    Table* SeatedAt() const;
 
     std::shared_ptr<QAHandler> statementHandler;
     std::shared_ptr<QAHandler> mistakeHandler;
