@@ -33,10 +33,15 @@
 #include "game/camera/FaceCamera.h"
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
+#include "game/common/ImageAspectFill.h"
 #include "game/common/MoveOverTime.h"
+#include "game/common/OrderList.h"
+#include "game/common/OrderListCell.h"
 #include "game/common/ScaleOverTime.h"
 #include "game/common/UISafeArea.h"
 #include "game/input/ButtonEvent.h"
+#include "game/input/UIGraphicRaycastCatcher.h"
+#include "game/input/UnitTouchController.h"
 #include "game/localisation/LanguageChoiceManager.h"
 #include "game/localisation/SetLocalizedText.h"
 #include "game/menus/GameSelectionScreen.h"
@@ -63,8 +68,20 @@
 #include "game/shift/hud/GUIController.h"
 #include "game/shift/hud/ScoreLabels.h"
 #include "game/shift/hud/TextToCustomersServed.h"
+#include "game/shift/kitchen/DraggableFood.h"
+#include "game/shift/kitchen/FoodPoint.h"
+#include "game/shift/kitchen/FoodTable.h"
+#include "game/shift/kitchen/FoodTray.h"
+#include "game/shift/kitchen/KitchenTV.h"
+#include "game/shift/kitchen/KitchenTVCell.h"
+#include "game/shift/kitchen/MealContainer.h"
+#include "game/shift/kitchen/OneShotTriggers.h"
+#include "game/shift/kitchen/TrayBackButton.h"
 #include "game/shift/popups/DisappearOverTimeText.h"
 #include "game/shift/popups/PopupCreator.h"
+#include "game/shift/tablet/OrderAppManager.h"
+#include "game/shift/tablet/OrdersComputer.h"
+#include "game/shift/tablet/TabletScreen.h"
 #include "game/shift/tutorial/TutorialStatements.h"
 
 namespace content {
@@ -104,6 +121,10 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<GameSelectionScreen>("GameSelectionScreen");
     ComponentTypes::Register<TransitionManager>("TransitionManager");
     ComponentTypes::Register<AudioManager>("AudioManager");
+    // Presses on the world, and the UI that shields it.
+    ComponentTypes::Register<UnitTouchController>("UnitTouchController");
+    ComponentTypes::Register<UIGraphicRaycastCatcher>("UIGraphicRaycastCatcher");
+
     // The restaurant camera.
     ComponentTypes::Register<CameraManager>("CameraManager");
     ComponentTypes::Register<PlayerSliding>("PlayerSliding");
@@ -146,6 +167,25 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<engine::DirectionalLight>("DirectionalLight");
     ComponentTypes::Register<engine::Animator>("Animator");
     ComponentTypes::Register<BGMusic>("BGMusic");
+    // The shift's kitchen, plates and ordering tablet.
+    ComponentTypes::Register<OrderList>("OrderList");
+    ComponentTypes::Register<OrderListCell>("OrderListCell");
+    ComponentTypes::Register<ImageAspectFill>("ImageAspectFill");
+    ComponentTypes::Register<KitchenTV>("KitchenTV");
+    ComponentTypes::Register<KitchenTVCell>("KitchenTVCell");
+    ComponentTypes::Register<FoodPoint>("FoodPoint");
+    ComponentTypes::Register<FoodTable>("FoodTable");
+    ComponentTypes::Register<FoodTray>("FoodTray");
+    ComponentTypes::Register<TrayBackButton>("TrayBackButton");
+    ComponentTypes::Register<DraggableFood>("DraggableFood");
+    ComponentTypes::Register<MealContainer>("MealContainer");
+    ComponentTypes::Register<EventOnFoodOrdered>("EventOnFoodOrdered");
+    ComponentTypes::Register<EventOnFoodRequested>("EventOnFoodRequested");
+    ComponentTypes::Register<EventOnFoodPickup>("EventOnFoodPickup");
+    ComponentTypes::Register<EventOnBackClicked>("EventOnBackClicked");
+    ComponentTypes::Register<OrdersComputer>("OrdersComputer");
+    ComponentTypes::Register<OrderAppManager>("OrderAppManager");
+    ComponentTypes::Register<TabletScreen>("TabletScreen");
     // The shift's customers: the spawner, the restaurant's tables, the customers with their
     // dialogue and bodies.
     ComponentTypes::Register<CustomerManager>("CustomerManager");

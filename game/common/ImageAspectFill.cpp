@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/pictures/Picture.h"
 #include "engine/tasks/Waits.h"
 #include "engine/ui/Image.h"
@@ -82,4 +83,8 @@ void ImageAspectFill::ReportOnce(const char* problem) {
     reported = true;
     engine::Log::Error("ImageAspectFill on \"" + object().name + "\" " + problem +
                        "; the image keeps its size");
+}
+
+void ImageAspectFill::Describe(engine::ComponentType<ImageAspectFill>& type) {
+    type.Method("UpdateImage", &ImageAspectFill::UpdateImage);
 }

@@ -5,6 +5,8 @@
 #include "engine/tasks/Task.h"
 
 namespace engine {
+template <class T>
+class ComponentType;
 class Image;
 }  // namespace engine
 
@@ -13,6 +15,8 @@ class Image;
 // the anchors should sit at the parent's centre.
 class ImageAspectFill : public engine::Component {
 public:
+    static void Describe(engine::ComponentType<ImageAspectFill>& type);
+
     // The image on the same object, taken when the component is created.
     engine::Ref<engine::Image> image;
 

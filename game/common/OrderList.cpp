@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
 #include "game/common/Bound1D.h"
@@ -126,4 +127,13 @@ glm::vec2 OrderList::AnchoredPositionForCellAtIndex(int index) const {
     }
     const float y = origin.y + 2.0f * origin.y * static_cast<float>(row);
     return {x, y};
+}
+
+void OrderList::Describe(engine::ComponentType<OrderList>& type) {
+    static constexpr std::pair<const char*, Alignment> alignments[] = {
+        {"left", Alignment::left}, {"center", Alignment::center}};
+    type.Field("prototypeCell", &OrderList::prototypeCell)
+        .Field("contents", &OrderList::contents)
+        .Field("columns", &OrderList::columns)
+        .Enum("alignment", &OrderList::alignment, alignments);
 }

@@ -11,14 +11,18 @@
 #include "game/common/OrderListCell.h"
 
 namespace engine {
+template <class T>
+class ComponentType;
 class RectTransform;
-}
+}  // namespace engine
 
 // A scrollable grid of cells copied from a template cell that sits in the content panel at the
 // first cell's place. Cells are laid out in `columns` columns between the template's x and its
 // mirror image, rows 2·|y| apart, the first at the template's y.
 class OrderList : public engine::Component {
 public:
+    static void Describe(engine::ComponentType<OrderList>& type);
+
     enum class Alignment : std::int32_t {
         left = 0,    // an incomplete last row keeps the leftmost columns
         center = 1,  // an incomplete last row is centred

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
 #include "engine/pictures/Picture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -53,4 +54,12 @@ void OrderListCell::CellClicked() {
     if (ScaleOverTime* pop = scaleOverTime.Get()) {
         pop->Reset();
     }
+}
+
+void OrderListCell::Describe(engine::ComponentType<OrderListCell>& type) {
+    type.Field("cellName", &OrderListCell::cellName)
+        .Field("price", &OrderListCell::price)
+        .Field("image", &OrderListCell::image)
+        .Field("priceHolder", &OrderListCell::priceHolder);
+    type.Method("CellClicked", &OrderListCell::CellClicked);
 }

@@ -9,6 +9,8 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+template <class T>
+class ComponentType;
 struct Picture;
 class Button;
 class Image;
@@ -23,6 +25,8 @@ class ScaleOverTime;
 // of the template calls its own cell.
 class OrderListCell : public engine::Component {
 public:
+    static void Describe(engine::ComponentType<OrderListCell>& type);
+
     struct Content {
         Content(std::string cellName, std::string price,
                 std::shared_ptr<const engine::Picture> image, std::function<void()> onClick);

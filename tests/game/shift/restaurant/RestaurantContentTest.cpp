@@ -147,9 +147,21 @@ TEST_F(RestaurantContentTest, ThePassTheDisplayTheTabletAndTheDoorAreWhereTheShi
         // Every still part of the room and its tables merged: a few calls, not hundreds.
         ASSERT_NE(restaurant.GetComponent<engine::StaticBatch>(), nullptr);
         EXPECT_GT(restaurant.GetComponent<engine::StaticBatch>()->mergedParts(), 100u);
+        if (std::string_view(scene) == "Tutorial") {
+            Object* tutorial = engine.FindObject("TutorialStatements");
+            ASSERT_NE(tutorial, nullptr);
+            EXPECT_NE(Descendant(*tutorial, "QuestionPoint"), nullptr);
+        }
+        // The room alone is what is counted, without the HUD, the tray or anything else the
+        // shift puts over it.
+        for (Object* root : engine.Roots(engine::ObjectHome::Scene)) {
+            if (root != &restaurant && root != &engine::Camera::main()->object()) {
+                root->SetActive(false);
+            }
+        }
+        Step();
         EXPECT_LE(renderer().stats().drawCalls, 4);
     }
-    EXPECT_NE(Descendant(*engine.FindObject("TutorialStatements"), "QuestionPoint"), nullptr);
 }
 
 TEST_F(RestaurantContentTest, EveryCharacterHasANeckAndPlaysEveryClipOnItsOwnParts) {
