@@ -1,6 +1,7 @@
 // The customers' parts of the shipped documents: every table of both shift scenes seats
 // customers under the restaurant's registry, the customer template has its parts, and the
 // tutorial's hand-placed customer takes its seat and can be served to a won level.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Object.h"
+#include "engine/util/Log.h"
 #include "game/catalogue/MealManager.h"
 #include "game/common/GameResources.h"
 #include "game/shift/EndGameInfo.h"
@@ -21,6 +23,7 @@
 #include "game/shift/customers/ResturantManager.h"
 #include "game/shift/customers/Table.h"
 #include "game/shift/customers/WillingToWaitTimer.h"
+#include "game/shift/dialogue/QAHandler.h"
 #include "game/shift/kitchen/DraggableFood.h"
 #include "game/shift/kitchen/FoodPoint.h"
 #include "support/EngineFixture.h"
@@ -122,6 +125,29 @@ TEST_F(CustomerDocumentTest, TheTutorialsCustomerTakesItsSeatAndServingItWinsThe
     EXPECT_EQ(CustomerManager::numberOfCustomersLeftToServe(), 0);
     EXPECT_FALSE(LevelController::inGame);
     EXPECT_TRUE(EndGameInfo::won);
+}
+
+TEST_F(CustomerDocumentTest, InTheGameSceneCustomersComeInWalkToTheirSeatsAndAsk) {
+    LaunchFirstCategory();
+    LevelController::toLoadLevelSettings->numberOfCustomers = 3;
+    engine::LogCapture logs;
+    Load("GameScene");
+    EXPECT_EQ(CustomerManager::totalNumberOfCustomers(), 3) << "the level's count, not the 10";
+    for (int frame = 0; frame < 20 * 30; ++frame) {
+        Step(1, 1.0f / 30.0f);
+    }
+    ASSERT_FALSE(CustomerManager::currentCustomerList.empty());
+    for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
+        const FoodPoint& seat = *customer->customerFoodPoint;
+        EXPECT_LT(glm::distance(customer->object().transform.position(), seat.sittingPos()), 0.01f);
+        if (std::isinf(customer->timeToAnnounceMealRequest())) {
+            const auto& bubbles = customer->customerQuestionHandler->currentQAHandlers;
+            ASSERT_FALSE(bubbles.empty());
+            EXPECT_TRUE(bubbles.front()->persistent) << "the order bubble is in front";
+        }
+    }
+    EXPECT_FALSE(logs.ContainsError("Customer")) << "no customer fault was logged";
+    EXPECT_FALSE(logs.ContainsError("Table")) << "no table fault was logged";
 }
 
 }  // namespace
