@@ -25,6 +25,11 @@ class CustomerQuestionHandler : public ClickableButton {
 public:
     static void Describe(engine::ComponentType<CustomerQuestionHandler>& type);
 
+    CustomerQuestionHandler() = default;
+    // A copy makes its own bubbles at its start step; it shares none with the original.
+    CustomerQuestionHandler(const CustomerQuestionHandler& other)
+        : ClickableButton(other), questionPoint(other.questionPoint) {}
+
     static constexpr float orderBubbleTime = 10.0f;
     static constexpr float mistakeBubbleTime = 5.0f;
     static constexpr float reminderBubbleTime = 7.0f;

@@ -10,6 +10,7 @@
 #include "game/catalogue/Meal.h"
 #include "game/localisation/LocalizationManager.h"
 #include "game/shift/customers/MealRequest.h"
+#include "game/shift/tablet/OrdersComputer.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -63,6 +64,15 @@ TEST_F(MealRequestTest, ReminderBeforeTheOrderOnlySaysItIsStillChoosing) {
     request.AddRequestOrder();
     EXPECT_EQ(request.GenerateCustomerReminderString(),
               "I ordered <color=#009900FF>Soup</color> and <color=#FF0000FF>Tea</color> . Ready?");
+}
+
+TEST_F(MealRequestTest, TheOrderGoesToTheOrderBookOnce) {
+    OrdersComputer::foodItemsOrdered = std::vector<std::string>{};
+    MealRequest request = RequestOf({"Soup", "Tea", "Soup"});
+    request.AddRequestOrder();
+    request.AddRequestOrder();
+    EXPECT_TRUE(request.requestOrderAdded);
+    EXPECT_EQ(*OrdersComputer::foodItemsOrdered, (std::vector<std::string>{"Soup", "Tea", "Soup"}));
 }
 
 TEST_F(MealRequestTest, SumsTheMealsAndKeepsTheLongestCookingTime) {
