@@ -127,6 +127,10 @@ void CustomerQuestionHandler::SetQAHandler(const std::shared_ptr<QAHandler>& qaH
             RemoveQAHandler(entry);
         }
     }
+    // Removing the bubble in front brings a waiting one back; it waits again behind this one.
+    for (const std::shared_ptr<QAHandler>& waiting : currentQAHandlers) {
+        waiting->Hide();
+    }
     currentQAHandlers.insert(currentQAHandlers.begin(), qa);
     qa->Show();
     SetFacingCamera(true);

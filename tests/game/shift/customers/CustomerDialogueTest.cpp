@@ -129,6 +129,20 @@ TEST_F(CustomerDialogueTest, AWrongPlateHidesTheWaitingOrderWhichComesBackFiveSe
     EXPECT_EQ(LevelController::mistakes, 1);
 }
 
+TEST_F(CustomerDialogueTest, ATapWhileAComplaintHidesTheOrderShowsOneBubbleOnly) {
+    const auto order = AskedOrder();
+    customer.customerFoodPoint->TryTakeItem(Plate(customer.mealRequest.wantedMeals[0]));
+    TapCustomer(customer);
+    const auto statement = Dialogue(customer).statement();
+    EXPECT_EQ(Front(customer), statement);
+    EXPECT_TRUE(Shown(statement));
+    EXPECT_FALSE(Shown(Dialogue(customer).mistake()));
+    EXPECT_FALSE(Shown(order)) << "the order waits behind the statement";
+    StepSeconds(7.3f);
+    EXPECT_EQ(Front(customer), order);
+    EXPECT_TRUE(Shown(order));
+}
+
 TEST_F(CustomerDialogueTest, TwoWrongPlatesReuseTheSameMistakeBubbleWithAFreshFiveSeconds) {
     const auto order = AskedOrder();
     TapCustomer(customer);  // takes the order
