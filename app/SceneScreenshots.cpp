@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/files/Files.h"
 #include "engine/pictures/PictureCodec.h"
+#include "engine/render/PictureStreaming.h"
 #include "engine/render/Renderer.h"
 #include "engine/util/Log.h"
 
@@ -40,7 +41,13 @@ void SceneScreenshots::AfterRender() {
         framesInScene = 0;
         return;
     }
-    if (!scene.empty() && ++framesInScene == settleFrames) {
+    ++framesInScene;
+    if (!scene.empty() && framesInScene == settleFrames - 1) {
+        // Pictures decoded off the main thread are all in by the settled frame, however slow
+        // the machine.
+        engine.Service<engine::PictureStreaming>().FinishDecodes();
+    }
+    if (!scene.empty() && framesInScene == settleFrames) {
         Write(scene);
     }
 }

@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,86 @@ void BM_Instantiate_50ObjectHierarchy(benchmark::State& state) {
     mtbench::RemoveDataDir(dataDir);
 }
 
+// A root with `range(0)` objects in rows of 10 (each row a child of the root, each object a
+// child of its row), so the copy's cost per object shows whether it grows with the size:
+// scripts/bench --compare prints the per-object time at 5,000 over that at 500.
+void BM_Instantiate_Size(benchmark::State& state) {
+    const auto objects = static_cast<int>(state.range(0));
+    const auto dataDir = mtbench::MakeDataDir();
+    {
+        engine::Engine e{engine::EngineConfig{dataDir.string(), 1}};
+        e.RegisterTemplate("Prefabs/Bench/Wide", [&](engine::Object& root) {
+            engine::Object* row = nullptr;
+            for (int i = 0; i < objects; ++i) {
+                if (i % 10 == 0) {
+                    row = &e.CreateChild(root, "Row");
+                }
+                e.CreateChild(*row, "Cell").AddComponent<Link>()->parent = row->ref();
+            }
+        });
+        const engine::Object* source = e.LoadTemplate("Prefabs/Bench/Wide");
+        for (auto _ : state) {
+            engine::Object& copy = e.Instantiate(*source);
+            state.PauseTiming();
+            e.Destroy(&copy);
+            e.Frame(1.0f / 60.0f);
+            state.ResumeTiming();
+        }
+        state.SetItemsProcessed(state.iterations() * objects);
+    }
+    mtbench::RemoveDataDir(dataDir);
+}
+
+// The reference for BM_Instantiate_Size, in the same shape: a deep copy of plain nodes, each with
+// a name, a component-sized heap block and its children. It grows only with the memory the copy
+// touches, so BM_Instantiate_Size's per-object cost over this one's shows what is not linear.
+struct PlainNode {
+    std::string name;
+    std::unique_ptr<std::array<std::uint64_t, 16>> component;
+    std::vector<std::unique_ptr<PlainNode>> children;
+};
+
+std::unique_ptr<PlainNode> PlainCopy(const PlainNode& source) {
+    auto copy = std::make_unique<PlainNode>();
+    copy->name = source.name;
+    copy->component = std::make_unique<std::array<std::uint64_t, 16>>(*source.component);
+    copy->children.reserve(source.children.size());
+    for (const auto& child : source.children) {
+        copy->children.push_back(PlainCopy(*child));
+    }
+    return copy;
+}
+
+void BM_Instantiate_PlainCopyReference(benchmark::State& state) {
+    const auto objects = static_cast<int>(state.range(0));
+    const auto make = [](const char* name) {
+        auto node = std::make_unique<PlainNode>();
+        node->name = name;
+        node->component = std::make_unique<std::array<std::uint64_t, 16>>();
+        return node;
+    };
+    auto root = make("Wide");
+    for (int i = 0; i < objects; ++i) {
+        if (i % 10 == 0) {
+            root->children.push_back(make("Row"));
+        }
+        root->children.back()->children.push_back(make("Cell"));
+    }
+    for (auto _ : state) {
+        std::unique_ptr<PlainNode> copy = PlainCopy(*root);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Instantiate_50ObjectHierarchy);
+BENCHMARK(BM_Instantiate_PlainCopyReference)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Instantiate_Size)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);

@@ -6,8 +6,8 @@ set(installed_programs menu-trainer)
 if(TARGET menu-backoffice)
   list(APPEND installed_programs menu-backoffice)
 endif()
-# libjvm lives in the JDK's own folder, off the loader's path: the installed programs keep the
-# run path to it (and to any other library outside the standard folders) that the build used.
+# The installed programs keep the run path to any library outside the standard folders that the
+# build used; libjvm is opened by the JDK path the build found, only when a Java host is asked for.
 set_target_properties(${installed_programs} PROPERTIES INSTALL_RPATH_USE_LINK_PATH ON)
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The scripts that draw the pictures and the developers' notes stay in the source tree.

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -49,6 +50,17 @@ void CollectSubtree(const Object& object, std::vector<const Object*>& out) {
     out.push_back(&object);
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         CollectSubtree(*object.GetChild(i), out);
+    }
+}
+
+// As CollectSubtree, with the position in `out` of each object's parent beside it.
+void CollectSubtreeWithParents(const Object& object, std::size_t parentIndex,
+                               std::vector<const Object*>& out, std::vector<std::size_t>& parents) {
+    const std::size_t index = out.size();
+    out.push_back(&object);
+    parents.push_back(parentIndex);
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        CollectSubtreeWithParents(*object.GetChild(i), index, out, parents);
     }
 }
 
@@ -172,8 +184,11 @@ Object& Engine::CreateChild(Object& parent, std::string name) {
 }
 
 Object& Engine::Instantiate(const Object& source, Object* parent) {
+    // Depth-first, so every object comes after its parent; the parent's position is kept beside
+    // it, as a search for it would make large hierarchies quadratic.
     std::vector<const Object*> sources;
-    CollectSubtree(source, sources);
+    std::vector<std::size_t> parentIndices;
+    CollectSubtreeWithParents(source, 0, sources, parentIndices);
 
     // Reserve every handle first, so that a Ref copied early can already point at a copy that
     // is made later.
@@ -201,8 +216,7 @@ Object& Engine::Instantiate(const Object& source, Object* parent) {
         if (i == 0) {
             rootCopy = std::move(copy);
         } else {
-            const auto parentIndex = static_cast<std::size_t>(
-                std::find(sources.begin(), sources.end(), src.parentObject) - sources.begin());
+            const std::size_t parentIndex = parentIndices[i];
             copy->parentObject = copies[parentIndex];
             copies[parentIndex]->children.push_back(std::move(copy));
         }
@@ -723,6 +737,7 @@ void Engine::ProcessDestroys() {
 // ---- the frame ---------------------------------------------------------------------------
 
 void Engine::Frame(float deltaSeconds) {
+    const auto start = std::chrono::steady_clock::now();
     Engine* outer = currentEngine;
     currentEngine = this;
     Clock& c = clockState;
@@ -748,6 +763,8 @@ void Engine::Frame(float deltaSeconds) {
     tasks.ResumeEndOfFrame();
     ProcessDestroys();
     currentEngine = outer;
+    frameWorkMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace engine

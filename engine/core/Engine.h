@@ -110,6 +110,8 @@ public:
 
     // The frame loop.
     void Frame(float deltaSeconds);
+    // Wall-clock milliseconds the last whole Frame took, pacing between frames left out.
+    float lastFrameWorkMilliseconds() const { return frameWorkMilliseconds; }
     // A hook added while its slot runs first runs the next time the slot comes round.
     std::uint64_t AddFrameHook(FrameSlot slot, std::function<void()> hook);
     // Safe from inside any hook, the removed one included.
@@ -219,6 +221,7 @@ private:
     int deferAwake = 0;  // > 0 while a scene is being built
     bool updating = false;
     bool quitRequested = false;
+    float frameWorkMilliseconds = 0.0f;
     Engine* previous = nullptr;
 };
 

@@ -39,10 +39,16 @@ private:
     int fd;
 };
 
+// The failure's line, as it is logged.
+std::string Failure(std::string_view action, const std::string& path, std::string_view reason,
+                    std::string_view hint) {
+    return "cannot " + std::string(action) + " " + path + ": " + std::string(reason) + "; " +
+           std::string(hint);
+}
+
 void LogFailure(std::string_view action, const std::string& path, std::string_view reason,
                 std::string_view hint) {
-    Log::Error("cannot " + std::string(action) + " " + path + ": " + std::string(reason) + "; " +
-               std::string(hint));
+    Log::Error(Failure(action, path, reason, hint));
 }
 
 template <class Buffer>
@@ -113,28 +119,40 @@ mode_t ModeOf(FileAccess access) {
                                            : S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 }
 
-bool WriteReplacing(const std::string& path, const char* data, std::size_t size,
-                    FileAccess access) {
+// Logs nothing, so that any thread may call it; a failure's line goes to `*failure`.
+bool WriteReplacing(const std::string& path, const char* data, std::size_t size, FileAccess access,
+                    std::string* failure) {
     const std::string temporary = TemporaryName(path);
     // The mode is set as the file is made, so it is never readable by more than it may be.
     FileDescriptor file(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ModeOf(access)));
     if (file.get() < 0) {
-        LogFailure("write", path, std::strerror(errno),
-                   "check that its folder exists and is writable");
+        *failure = Failure("write", path, std::strerror(errno),
+                           "check that its folder exists and is writable");
         return false;
     }
     if (!WriteAll(file.get(), data, size) || ::fsync(file.get()) != 0 || !file.Close()) {
-        LogFailure("write", path, std::strerror(errno), "check the free space of the disk");
+        *failure = Failure("write", path, std::strerror(errno), "check the free space of the disk");
         ::unlink(temporary.c_str());
         return false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        LogFailure("replace", path, std::strerror(errno), "check that the path is not a folder");
+        *failure =
+            Failure("replace", path, std::strerror(errno), "check that the path is not a folder");
         ::unlink(temporary.c_str());
         return false;
     }
     SyncFolderOf(path);
+    return true;
+}
+
+bool WriteReplacingLogged(const std::string& path, const char* data, std::size_t size,
+                          FileAccess access) {
+    std::string failure;
+    if (!WriteReplacing(path, data, size, access, &failure)) {
+        Log::Error(failure);
+        return false;
+    }
     return true;
 }
 
@@ -150,11 +168,18 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
 
 bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                        FileAccess access) {
-    return WriteReplacing(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), access);
+    return WriteReplacingLogged(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                                access);
+}
+
+bool Files::WriteBytesUnlogged(const std::string& path, std::span<const std::uint8_t> bytes,
+                               std::string* failure) {
+    return WriteReplacing(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                          FileAccess::Everyone, failure);
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text, FileAccess access) {
-    return WriteReplacing(path, text.data(), text.size(), access);
+    return WriteReplacingLogged(path, text.data(), text.size(), access);
 }
 
 bool Files::Move(const std::string& from, const std::string& to) {

@@ -30,6 +30,9 @@ public:
     // whatever the replaced one had, and no moment exists at which others could read it.
     static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                            FileAccess access = FileAccess::Everyone);
+    // The same for any thread: nothing is logged, a failure's line goes to `*failure`.
+    static bool WriteBytesUnlogged(const std::string& path, std::span<const std::uint8_t> bytes,
+                                   std::string* failure);
     static bool WriteText(const std::string& path, std::string_view text,
                           FileAccess access = FileAccess::Everyone);
 

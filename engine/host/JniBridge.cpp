@@ -2,6 +2,10 @@
 
 #include <jni.h>
 
+#ifndef __ANDROID__
+#include <dlfcn.h>
+#endif
+
 #include <exception>
 #include <iterator>
 #include <string_view>
@@ -202,6 +206,31 @@ jobject FindDeclaredField(JNIEnv* env, jclass type, const std::string& name, jcl
     throw JavaException("java.lang.NoSuchFieldException: " + name);
 }
 
+#ifndef __ANDROID__
+using CreateJavaVmFunction = jint (*)(JavaVM**, void**, void*);
+
+// libjvm is loaded only when a JVM is asked for, so a start without a Java host maps none of
+// it. The build's JDK comes first, then whatever the loader's path finds.
+CreateJavaVmFunction LoadCreateJavaVm(std::string* failure) {
+    std::string reasons;
+    for (const char* path : {MENU_TRAINER_LIBJVM, "libjvm.so"}) {
+        void* library = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+        if (library == nullptr) {
+            reasons += std::string(reasons.empty() ? "" : "; ") + dlerror();
+            continue;
+        }
+        if (void* symbol = dlsym(library, "JNI_CreateJavaVM")) {
+            return reinterpret_cast<CreateJavaVmFunction>(symbol);
+        }
+        reasons += std::string(reasons.empty() ? "" : "; ") + path + " has no JNI_CreateJavaVM";
+    }
+    *failure = "the embedded JVM did not start: libjvm could not be loaded (" + reasons +
+               "); install the JDK the game was built with or put its lib/server folder on "
+               "LD_LIBRARY_PATH";
+    return nullptr;
+}
+#endif
+
 }  // namespace
 
 JniBridge::JniBridge(JavaVM_* vm, std::shared_ptr<void> classLoader)
@@ -234,9 +263,13 @@ std::shared_ptr<JavaBridge> JniBridge::StartEmbedded(const std::string& classPat
         arguments.nOptions = static_cast<jint>(std::size(options));
         arguments.options = options;
         arguments.ignoreUnrecognized = JNI_FALSE;
+        const CreateJavaVmFunction createJavaVm = LoadCreateJavaVm(&process.startFailure);
+        if (createJavaVm == nullptr) {
+            throw JavaException(process.startFailure);
+        }
         JavaVM* vm = nullptr;
         void* env = nullptr;
-        const jint rc = JNI_CreateJavaVM(&vm, &env, &arguments);
+        const jint rc = createJavaVm(&vm, &env, &arguments);
         if (rc != JNI_OK) {
             // A failed start leaves the process unable to make another JVM.
             process.startFailure =

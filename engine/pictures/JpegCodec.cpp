@@ -23,6 +23,29 @@ std::string LastError(void* handle) {
     return tjGetErrorStr2(handle);
 }
 
+// One decompressor per thread, made on its first use and kept: making one costs more than
+// reading a small picture's header. A failed call can leave it unable to read the next picture,
+// so it is made again after one (DropThreadDecoder).
+TurboJpeg& ThreadDecoderSlot() {
+    thread_local TurboJpeg decoder;
+    return decoder;
+}
+
+void* ThreadDecoder(std::string* error) {
+    TurboJpeg& decoder = ThreadDecoderSlot();
+    if (!decoder) {
+        decoder.reset(tjInitDecompress());
+    }
+    if (!decoder) {
+        *error = "cannot start the JPEG decoder: " + LastError(nullptr);
+    }
+    return decoder.get();
+}
+
+void DropThreadDecoder() {
+    ThreadDecoderSlot().reset();
+}
+
 std::optional<PictureSize> ReadHeader(void* decoder, std::span<const std::uint8_t> bytes,
                                       std::string* error) {
     PictureSize size;
@@ -31,6 +54,7 @@ std::optional<PictureSize> ReadHeader(void* decoder, std::span<const std::uint8_
     if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &size.width, &size.height,
                             &subsampling, &colorspace) != 0) {
         *error = "unreadable JPEG: " + LastError(decoder);
+        DropThreadDecoder();
         return std::nullopt;
     }
     return size;
@@ -59,22 +83,20 @@ std::optional<PictureSize> ScaledToFit(PictureSize size, PictureSize bound) {
 namespace detail {
 
 std::optional<PictureSize> ReadJpegSize(std::span<const std::uint8_t> bytes, std::string* error) {
-    const TurboJpeg decoder(tjInitDecompress());
-    if (!decoder) {
-        *error = "cannot start the JPEG decoder: " + LastError(nullptr);
+    void* decoder = ThreadDecoder(error);
+    if (decoder == nullptr) {
         return std::nullopt;
     }
-    return ReadHeader(decoder.get(), bytes, error);
+    return ReadHeader(decoder, bytes, error);
 }
 
 std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes, const PictureSize* bound,
                                   std::string* error) {
-    const TurboJpeg decoder(tjInitDecompress());
-    if (!decoder) {
-        *error = "cannot start the JPEG decoder: " + LastError(nullptr);
+    void* decoder = ThreadDecoder(error);
+    if (decoder == nullptr) {
         return std::nullopt;
     }
-    const std::optional<PictureSize> declared = ReadHeader(decoder.get(), bytes, error);
+    const std::optional<PictureSize> declared = ReadHeader(decoder, bytes, error);
     if (!declared || !AllowedPictureSize("JPEG", static_cast<std::uint32_t>(declared->width),
                                          static_cast<std::uint32_t>(declared->height), error)) {
         return std::nullopt;
@@ -92,9 +114,10 @@ std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes, const Pic
     // Pitch 0 means packed rows; TurboJPEG writes the top row first unless told otherwise, and
     // decodes at the scale whose size it is given. A warning (such as data that ends early)
     // stops the decode: the rest would be grey filler.
-    if (tjDecompress2(decoder.get(), bytes.data(), bytes.size(), pixels.data(), size.width, 0,
+    if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), size.width, 0,
                       size.height, TJPF_RGBA, TJFLAG_STOPONWARNING) != 0) {
-        *error = "damaged JPEG: " + LastError(decoder.get());
+        *error = "damaged JPEG: " + LastError(decoder);
+        DropThreadDecoder();
         return std::nullopt;
     }
     return Picture(size.width, size.height, std::move(pixels));

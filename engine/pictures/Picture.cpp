@@ -15,4 +15,15 @@ bool Picture::Valid() const {
            pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+bool Picture::Drawable() const {
+    return Valid() || (stream != nullptr && width > 0 && height > 0);
+}
+
+const std::uint8_t* Picture::PixelData() const {
+    if (stream == nullptr) {
+        return pixels.data();
+    }
+    return stream->pixels.empty() ? nullptr : stream->pixels.data();
+}
+
 }  // namespace engine

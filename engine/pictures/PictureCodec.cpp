@@ -84,6 +84,48 @@ std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes,
         [&](std::string* reason) { return detail::ReadJpegSize(bytes, reason); });
 }
 
+namespace {
+
+// A picture of the size `bytes` declare, pixels to come; nullopt with the reason when that size
+// does not read, is not allowed or is beyond `bound`.
+std::optional<Picture> StreamedOfSize(std::span<const std::uint8_t> bytes, PictureSize bound,
+                                      std::string* error) {
+    std::string ownError;
+    std::string* reason = error != nullptr ? error : &ownError;
+    const std::optional<PictureSize> size = ReadPictureSize(bytes, reason);
+    if (!size || !detail::AllowedPictureSize("picture", static_cast<std::uint32_t>(size->width),
+                                             static_cast<std::uint32_t>(size->height), reason)) {
+        return std::nullopt;
+    }
+    if (!size->Fits(bound)) {
+        *reason = detail::BeyondBound("picture", *size, bound);
+        return std::nullopt;
+    }
+    Picture picture(size->width, size->height, {});
+    picture.stream = std::make_shared<PictureStream>();
+    return picture;
+}
+
+}  // namespace
+
+std::optional<Picture> StreamedPicture(std::vector<std::uint8_t> bytes, PictureSize bound,
+                                       std::string* error) {
+    std::optional<Picture> picture = StreamedOfSize(bytes, bound, error);
+    if (picture) {
+        picture->stream->encoded = std::move(bytes);
+    }
+    return picture;
+}
+
+std::optional<Picture> StreamedPictureFile(std::string path, std::span<const std::uint8_t> bytes,
+                                           PictureSize bound, std::string* error) {
+    std::optional<Picture> picture = StreamedOfSize(bytes, bound, error);
+    if (picture) {
+        picture->stream->file = std::move(path);
+    }
+    return picture;
+}
+
 namespace detail {
 
 bool AllowedPictureSize(std::string_view format, std::uint64_t width, std::uint64_t height,

@@ -54,6 +54,18 @@ std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes,
 std::optional<Picture> DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureSize bound,
                                            std::string* error = nullptr);
 
+// A picture of the bytes' declared size whose pixels are decoded later, off the main thread
+// (PictureStreaming), at most `bound`: the bytes are kept in its stream. Only the header is read
+// now; bytes whose header does not read, or that are larger than `bound`, give nullopt with the
+// reason.
+std::optional<Picture> StreamedPicture(std::vector<std::uint8_t> bytes, PictureSize bound,
+                                       std::string* error = nullptr);
+// The same for a picture kept in a file, given with its bytes: only the file's path is kept, so
+// the picture holds no memory of its own until it is drawn (a changed or missing file is found
+// out then, and logged).
+std::optional<Picture> StreamedPictureFile(std::string path, std::span<const std::uint8_t> bytes,
+                                           PictureSize bound, std::string* error = nullptr);
+
 // Encodes every pixel of `picture` (the sprite rect plays no part). JPEG drops the alpha
 // channel; `quality` runs from 1 to 100. A picture that is not Valid() gives nullopt.
 std::optional<std::vector<std::uint8_t>> EncodePng(const Picture& picture,

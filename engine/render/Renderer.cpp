@@ -1,10 +1,13 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/PictureStreaming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "engine/render/Camera.h"
+#include "engine/render/PictureStreaming.h"
 #include "engine/render/Screen.h"
 #include "engine/render/detail/FramePlanner.h"
 #include "engine/render/detail/GlBackend.h"
@@ -115,6 +118,22 @@ Picture Renderer::Screenshot() {
     return backend->ReadPixels();
 }
 
+void Renderer::ReportStreamedPictures(const detail::FramePlan& plan) {
+    const auto report = [this](const std::shared_ptr<const Picture>& texture) {
+        if (texture != nullptr && texture->stream != nullptr) {
+            engine.Service<PictureStreaming>().Drawn(texture);
+        }
+    };
+    for (const auto* draws : {&plan.opaque, &plan.sprites}) {
+        for (const detail::WorldDraw& draw : *draws) {
+            report(draw.texture);
+        }
+    }
+    for (const detail::ListBatch& batch : plan.batches) {
+        report(batch.texture);
+    }
+}
+
 void Renderer::RenderFrame() {
     const double start = WallSeconds();
     RunSubmitters();
@@ -134,6 +153,7 @@ void Renderer::RenderFrame() {
         }
         std::erase_if(plan.batches, [](const detail::ListBatch& b) { return b.world; });
     }
+    ReportStreamedPictures(plan);
     const detail::DrawCounts counts = backend->Draw(plan);
     plan.Clear();
     framePending = true;
@@ -161,6 +181,8 @@ void Renderer::SummariseStats(double now) {
     }
     ++statsFrames;
     statsRenderMilliseconds += lastStats.renderMilliseconds;
+    // The frame before this one, whole: this one is still running.
+    statsLongestFrame = std::max(statsLongestFrame, engine.lastFrameWorkMilliseconds());
     if (clock - statsWindowStart < 1.0 - 1e-9) {
         return;
     }
@@ -171,20 +193,23 @@ void Renderer::SummariseStats(double now) {
     summary.textures = lastStats.textures;
     summary.frameMilliseconds = static_cast<float>(wall * 1000.0 / statsFrames);
     summary.renderMilliseconds = static_cast<float>(statsRenderMilliseconds / statsFrames);
+    summary.longestFrameMilliseconds = statsLongestFrame;
     ++summaries;
     if (logStats) {
         char line[200];
         std::snprintf(line, sizeof line,
                       "render stats: %.0f fps, %d draw calls, %d triangles, %d textures, "
-                      "frame %.2f ms, render %.2f ms",
+                      "frame %.2f ms, render %.2f ms, longest frame %.2f ms",
                       summary.framesPerSecond, summary.drawCalls, summary.triangles,
-                      summary.textures, summary.frameMilliseconds, summary.renderMilliseconds);
+                      summary.textures, summary.frameMilliseconds, summary.renderMilliseconds,
+                      summary.longestFrameMilliseconds);
         Log::Info(line);
     }
     statsWindowStart = clock;
     statsWallStart = now;
     statsFrames = 0;
     statsRenderMilliseconds = 0.0;
+    statsLongestFrame = 0.0f;
 }
 
 }  // namespace engine

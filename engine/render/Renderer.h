@@ -17,6 +17,7 @@ namespace engine {
 
 namespace detail {
 class RenderBackend;
+struct FramePlan;
 }  // namespace detail
 
 // One warm sun over the room, in the restaurant's flat style.
@@ -45,6 +46,8 @@ struct RenderStatsSummary {
     int textures = 0;
     float frameMilliseconds = 0.0f;
     float renderMilliseconds = 0.0f;
+    // The second's slowest Engine::Frame on the wall clock, without the pacing between frames.
+    float longestFrameMilliseconds = 0.0f;
 };
 
 // Draws every frame, in the Render slot: the world as Camera::main() sees it (opaque meshes,
@@ -102,6 +105,8 @@ public:
 private:
     struct State;
     void RenderFrame();
+    // Tells PictureStreaming which streamed pictures this frame draws.
+    void ReportStreamedPictures(const detail::FramePlan& plan);
     void RunSubmitters();
     void SummariseStats(double now);
 
@@ -129,6 +134,7 @@ private:
     double statsWindowStart = 0.0;  // unscaled engine time
     double statsWallStart = 0.0;
     double statsRenderMilliseconds = 0.0;
+    float statsLongestFrame = 0.0f;
     int statsFrames = 0;
 };
 

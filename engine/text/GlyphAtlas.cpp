@@ -63,6 +63,10 @@ AtlasGlyph GlyphAtlas::Rasterise(std::uint32_t glyphIndex) {
             target[column * 4 + 3] = source[column];
         }
     }
+    Page& page = pages[static_cast<std::size_t>(glyph.page)];
+    if (page.handedOut) {
+        page.picture->changedAreas.push_back({glyph.x, glyph.y, glyph.width, glyph.height});
+    }
     const auto pageSize = static_cast<float>(side);
     glyph.uvMin = glm::vec2(static_cast<float>(glyph.x), static_cast<float>(glyph.y)) / pageSize;
     glyph.uvMax = glm::vec2(static_cast<float>(glyph.x + glyph.width),
@@ -105,9 +109,7 @@ Picture& GlyphAtlas::Writable(Page& page) {
             pixels[alpha] = 0;
         }
         page.picture = std::make_shared<Picture>(side, side, std::move(pixels));
-    } else if (page.handedOut) {
-        page.picture = std::make_shared<Picture>(*page.picture);
-        page.handedOut = false;
+        page.picture->mipmaps = false;
     }
     return *page.picture;
 }

@@ -34,9 +34,10 @@ struct AtlasGlyph {
 // RGB with the coverage in alpha, so a vertex colour tints them. Glyphs are packed in rows; when
 // a page is full a new page starts, so a glyph keeps its page and coordinates for good.
 //
-// A page's picture is handed out as an immutable shared picture. Adding glyphs to a page that
-// was handed out writes them into a fresh copy, so a renderer that uploads each picture object
-// once sees the change as a new picture, and draw lists holding the old one stay valid.
+// A page's picture is handed out as a shared picture that only this atlas changes: a glyph
+// added to a page that was handed out is written in place and its area noted in the picture's
+// `changedAreas`, so a renderer sends only that area again. Glyphs are never moved or removed,
+// so draw lists made earlier stay right.
 //
 // Owned by its Font (Font::Atlas), which must outlive it.
 class GlyphAtlas {

@@ -179,7 +179,7 @@ Rect Grown(const Rect& r, float by) {
 
 void Image::PopulateMesh(GraphicMesh& mesh) {
     const Picture* shown = picture.get();
-    if (shown != nullptr && !shown->Valid()) {
+    if (shown != nullptr && !shown->Drawable()) {
         if (!reportedBadInput) {
             reportedBadInput = true;
             Log::Error("Image '" + object().name +

@@ -82,7 +82,11 @@ std::optional<Catagories> ReadReply(const engine::HttpResponse& reply) {
                            " categories); it is neither used nor stored");
         return std::nullopt;
     }
-    engine::Engine::Current().settings().SetString(cachedMenuKey, wrapped);
+    engine::Settings& settings = engine::Engine::Current().settings();
+    // The same menu as last time is not written again: a write waits for the disk.
+    if (!settings.HasKey(cachedMenuKey) || settings.GetString(cachedMenuKey) != wrapped) {
+        settings.SetString(cachedMenuKey, wrapped);
+    }
     engine::Log::Info("LOADED_MENU, length: " + std::to_string(catagories->size()));
     return catagories;
 }

@@ -24,8 +24,8 @@ constexpr long sessionRenewalStatus = 460;
 constexpr long tooManyRequestsStatus = 429;
 constexpr std::string_view sessionCookiePrefix = ".AspNetCore";
 
-// Pictures that arrive in the same frame are decoded one per frame, so that a burst of replies
-// cannot stall the frame loop.
+// Pictures to scale down that arrive in the same frame are decoded one per frame, so that a burst
+// of replies cannot stall the frame loop.
 constexpr std::uint64_t noFrame = std::numeric_limits<std::uint64_t>::max();
 std::uint64_t lastDecodeFrame = noFrame;
 
@@ -217,6 +217,15 @@ engine::Task<FetchedPicture> MenuGetter::GetTextureRequest(std::string name, int
         }
         const engine::HttpResponse& reply = container->response;
         if (!reply.httpError && !reply.connectionError) {
+            // A picture within the bound is kept as it came and decoded once it is drawn.
+            const std::span<const std::uint8_t> bytes = reply.bytes();
+            if (std::optional<engine::Picture> streamed = engine::StreamedPicture(
+                    std::vector<std::uint8_t>(bytes.begin(), bytes.end()), pictureBound)) {
+                co_return FetchedPicture{
+                    std::make_shared<const engine::Picture>(std::move(*streamed)),
+                    std::move(container->response.text)};
+            }
+            // A larger one is brought within it here, one per frame.
             co_await engine::WaitUntil(DecodeSlotFree);
             lastDecodeFrame = engine::Time::frameCount();
             std::optional<engine::Picture> picture = container->DecodedPicture(pictureBound, name);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
+#include "engine/files/FileWriter.h"
 #include "engine/files/Files.h"
 #include "engine/pictures/PictureCodec.h"
 #include "engine/util/Log.h"
@@ -86,6 +87,7 @@ engine::Task<> SpriteCacheManager::RequestSprite(std::string imageName,
         co_return;
     }
     // A picture that cannot be written is still handed over; the next start downloads it again.
+    // Until the next start it keeps the bytes it came in: its file is written in the background.
     StoreTexture(imageName, *downloaded.picture, downloaded.encoded());
     spriteCache.emplace(imageName, downloaded.picture);
     onSpriteFetch(std::move(downloaded.picture));
@@ -104,6 +106,14 @@ SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spr
     if (!bytes) {
         return nullptr;
     }
+    // Only the header is read here; the pixels are decoded from the file off the main thread
+    // once the picture is drawn, so a warm start answers every picture inside its request at
+    // the cost of a read, and the memory cache holds no bytes of it.
+    std::string error;
+    if (std::optional<engine::Picture> picture =
+            engine::StreamedPictureFile(path, *bytes, MenuGetter::pictureBound, &error)) {
+        return std::make_shared<const engine::Picture>(std::move(*picture));
+    }
     // Left there, a picture too large to keep would be decoded again on every start.
     if (const auto size = engine::ReadPictureSize(*bytes);
         size && !size->Fits(MenuGetter::pictureBound)) {
@@ -114,14 +124,9 @@ SpriteCacheManager::Sprite SpriteCacheManager::LoadSprite(const std::string& spr
         engine::Files::Delete(path);
         return nullptr;
     }
-    std::string error;
-    std::optional<engine::Picture> picture = engine::DecodePicture(*bytes, &error);
-    if (!picture) {
-        engine::Log::Error("the cached picture " + path + " does not decode (" + error +
-                           "); it is downloaded again");
-        return nullptr;
-    }
-    return std::make_shared<const engine::Picture>(std::move(*picture));
+    engine::Log::Error("the cached picture " + path + " does not decode (" + error +
+                       "); it is downloaded again");
+    return nullptr;
 }
 
 bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engine::Picture& texture,
@@ -137,9 +142,15 @@ bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engin
         engine::ReadPictureSize(asFetched) == engine::PictureSize{texture.width, texture.height};
     if (!fetchedAsItIs) {
         std::string error;
+        std::optional<engine::Picture> decoded;
+        if (!texture.Valid() && texture.stream != nullptr) {
+            // A streamed picture has only its bytes, in the other format: rare, so decoded here.
+            decoded = engine::DecodePicture(texture.stream->encoded, &error);
+        }
+        const engine::Picture& pixels = decoded ? *decoded : texture;
         encoded = format == engine::PictureFormat::Png
-                      ? engine::EncodePng(texture, &error)
-                      : engine::EncodeJpeg(texture, engine::kDefaultJpegQuality, &error);
+                      ? engine::EncodePng(pixels, &error)
+                      : engine::EncodeJpeg(pixels, engine::kDefaultJpegQuality, &error);
         if (!encoded) {
             engine::Log::Error("the picture for " + path + " cannot be encoded (" + error +
                                "); it is not cached");
@@ -147,10 +158,10 @@ bool SpriteCacheManager::StoreTexture(const std::string& spriteName, const engin
         }
         asFetched = *encoded;
     }
-    if (!engine::Files::WriteBytes(path, asFetched)) {
-        engine::Log::Error("the picture for " + path +
-                           " could not be written to the cache; the picture is used all the same");
-        return false;
-    }
+    // Off the frame loop: each write waits for the disk.
+    engine::Engine::Current().Service<engine::FileWriter>().Write(
+        path, std::vector<std::uint8_t>(asFetched.begin(), asFetched.end()),
+        "the picture for " + path +
+            " could not be written to the cache; the picture is used all the same");
     return true;
 }

@@ -38,14 +38,16 @@ public:
     // Where the picture of an image name is cached: the folder followed by the name, unless the
     // name cannot be one safe file name (ImageNames::CacheFileName).
     static std::string PathToFile(const std::string& fileName);
-    // The cached picture, or nothing when there is no file or its bytes do not decode (logged).
+    // The cached picture as a streamed picture (its pixels are decoded once it is drawn), or
+    // nothing when there is no file or its header does not read (logged).
     // A file larger than MenuGetter::pictureBound is deleted (logged) and gives nothing.
     // A file that an earlier version cached under a hashed name is moved to its own name first.
     static Sprite LoadSprite(const std::string& spriteName);
     // PNG for names ending exactly in ".png", JPEG (quality 75) for every other. `asFetched`,
     // the bytes the picture came in, is written as it is when it already has that format and
     // the picture's size (it was not scaled down), which spares an encode on the frame loop.
-    // False (logged) when nothing could be written.
+    // The file is written by engine::FileWriter, off the frame loop; a failed write is logged in
+    // a later frame. False (logged) when the picture cannot be encoded.
     static bool StoreTexture(const std::string& spriteName, const engine::Picture& texture,
                              std::span<const std::uint8_t> asFetched = {});
 

@@ -13,6 +13,7 @@
 #include "app/support/GameBinaryRun.h"
 #include "backoffice/support/BackOfficeProcess.h"
 #include "engine/storage/Settings.h"
+#include "support/ProcessMaps.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -39,6 +40,11 @@ protected:
     fs::path data = folder.path / "data";
     int runs = 0;
 };
+
+// This binary links what the game links; the JVM is opened only when a Java host is asked for.
+TEST(DesktopStartLibraries, NoJvmIsMappedWithoutAJavaHost) {
+    EXPECT_FALSE(testsupport::ProcessMaps("libjvm"));
+}
 
 TEST_F(DesktopStartTest, BackToTheAppWithoutAHostEndsTheRunCleanly) {
     const apptest::GameBinaryRun run =

@@ -17,7 +17,7 @@ namespace engine::detail {
 namespace {
 
 bool HasSpritePixels(const Picture& picture) {
-    return picture.Valid() && picture.rect.width > 0.0f && picture.rect.height > 0.0f;
+    return picture.Drawable() && picture.rect.width > 0.0f && picture.rect.height > 0.0f;
 }
 
 std::string Describe(const char* component, const Object& owner) {
@@ -26,7 +26,7 @@ std::string Describe(const char* component, const Object& owner) {
 
 std::shared_ptr<const Picture> CheckedTexture(const MeshRenderer& renderer, OnceLog& problems) {
     const std::shared_ptr<const Picture>& texture = renderer.material.texture;
-    if (texture == nullptr || texture->Valid()) {
+    if (texture == nullptr || texture->Drawable()) {
         return texture;
     }
     problems.Error(Describe("MeshRenderer", renderer.object()) +
@@ -192,7 +192,7 @@ void PlanList(FramePlan& plan, const DrawList& list, bool world, const glm::mat4
                            "triangle; skipping it");
             continue;
         }
-        if (item.texture != nullptr && !item.texture->Valid()) {
+        if (item.texture != nullptr && !item.texture->Drawable()) {
             problems.Error("Renderer: a draw item's picture has no pixels; skipping it");
             continue;
         }

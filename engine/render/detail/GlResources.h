@@ -10,7 +10,8 @@
 
 namespace engine::detail {
 
-// GPU copies of pictures and meshes, one per object, keyed by its address. Each entry holds a
+// GPU copies of pictures and meshes, one per object, keyed by its address; a picture's areas
+// changed in place are sent again alone. Each entry holds a
 // reference, so the address cannot be reused by another object while the entry lives; entries
 // whose reference is the last one left are released by ReleaseUnused.
 class GlResources {
@@ -20,7 +21,7 @@ public:
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
-    // A null picture gives plain white.
+    // A null picture gives plain white, a streamed one without pixels yet transparent.
     GLuint Texture(const std::shared_ptr<const Picture>& picture);
     struct MeshBuffers {
         GLuint vertexArray = 0;
@@ -35,6 +36,7 @@ private:
     struct TextureEntry {
         std::shared_ptr<const Picture> picture;
         GLuint id = 0;
+        std::size_t areasSent = 0;  // of the picture's changedAreas
     };
     struct MeshEntry {
         std::shared_ptr<const Mesh> mesh;
@@ -45,6 +47,7 @@ private:
     static void Delete(MeshEntry& entry);
 
     GLuint white = 0;
+    GLuint clear = 0;
     std::unordered_map<const Picture*, TextureEntry> textures;
     std::unordered_map<const Mesh*, MeshEntry> meshes;
 };

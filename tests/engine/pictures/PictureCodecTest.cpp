@@ -436,6 +436,42 @@ TEST(PictureBoundTest, ReadPictureSizeReadsTheHeaderAlone) {
     EXPECT_NE(error.find("neither PNG nor JPEG"), std::string::npos) << error;
 }
 
+TEST(PictureBoundTest, AStreamedPictureHasItsHeaderSizeAndItsBytesButNoPixelsYet) {
+    const Bytes png = *EncodePng(Gradient(30, 20));
+    const std::optional<Picture> streamed = engine::StreamedPicture(png, {30, 30});
+    ASSERT_TRUE(streamed);
+    EXPECT_EQ(streamed->width, 30);
+    EXPECT_EQ(streamed->height, 20);
+    EXPECT_EQ(streamed->rect.width, 30.0f);
+    EXPECT_TRUE(streamed->pixels.empty());
+    EXPECT_FALSE(streamed->Valid());
+    EXPECT_TRUE(streamed->Drawable());
+    EXPECT_EQ(streamed->PixelData(), nullptr);
+    ASSERT_NE(streamed->stream, nullptr);
+    EXPECT_EQ(streamed->stream->encoded, png);
+    const std::optional<Picture> inFile = engine::StreamedPictureFile("a.png", png, {30, 30});
+    ASSERT_TRUE(inFile);
+    EXPECT_EQ(inFile->width, 30);
+    EXPECT_TRUE(inFile->stream->encoded.empty()) << "the file keeps the bytes";
+    EXPECT_EQ(inFile->stream->file, "a.png");
+
+    struct Refused {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    };
+    for (const Refused& c :
+         {Refused{"beyond the bound", png, "cannot be brought within"},
+          Refused{"not a picture", Bytes{'G', 'I', 'F'}, "neither PNG nor JPEG"},
+          Refused{"huge header", WithJpegSize(*EncodeJpeg(Gradient(16, 16)), 65000, 65000),
+                  "allowed"}}) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(engine::StreamedPicture(c.bytes, {20, 20}, &error).has_value());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
 TEST(PictureCodecTest, PicturesThatCannotBeEncodedAreRefused) {
     Picture mismatched = Pattern(4, 4);
     mismatched.pixels.pop_back();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
@@ -49,6 +51,30 @@ TEST_F(DrawListRenderTest, PictureTopRowShowsAtTheTop) {
     const engine::Picture shot = Shot();
     EXPECT_TRUE(Near(ScreenAt(shot, 540, 1800), red));
     EXPECT_TRUE(Near(ScreenAt(shot, 540, 100), blue));
+}
+
+TEST_F(DrawListRenderTest, APictureChangedInPlaceSendsOnlyItsNotedAreasAgain) {
+    const auto shared = Pixels({{red, red}, {red, red}});
+    auto& picture = const_cast<engine::Picture&>(*shared);
+    const auto draw = [&] {
+        DrawList list;
+        AddRect(list, {0, 0}, {1080, 1920}, shared);
+        renderer().SubmitScreen(list);
+        return Shot();
+    };
+    draw();
+    const auto paint = [&](int x, int y, Rgba c) {
+        std::copy_n(&c.r, 4, picture.pixels.begin() + (y * 2 + x) * 4);
+    };
+    paint(1, 0, blue);
+    picture.changedAreas.push_back({1, 0, 1, 1});
+    paint(0, 1, green);  // not noted: must not reach the texture
+
+    const engine::Picture shot = draw();
+    EXPECT_TRUE(Near(ScreenAt(shot, 270, 1440), red));
+    EXPECT_TRUE(Near(ScreenAt(shot, 810, 1440), blue));
+    EXPECT_TRUE(Near(ScreenAt(shot, 270, 480), red));
+    EXPECT_EQ(renderer().stats().textures, 1) << "the same texture, not a second one";
 }
 
 TEST_F(DrawListRenderTest, VertexColourMultipliesTheTextureAndAlphaBlends) {

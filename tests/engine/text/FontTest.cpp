@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/files/Files.h"
 #include "engine/text/GlyphAtlas.h"
@@ -162,17 +163,25 @@ TEST_F(SmallAtlasTest, FullPagesStartNewOnesAndEarlierGlyphsStayPut) {
     }
 }
 
-TEST_F(SmallAtlasTest, AHandedOutPageNeverChangesUnderItsHolder) {
-    Glyph(U'A');
-    const std::shared_ptr<const Picture> before = atlas.PageTexture(0);
-    EXPECT_EQ(atlas.PageTexture(0).get(), before.get()) << "nothing new: the same picture";
+TEST_F(SmallAtlasTest, AHandedOutPageGrowsInPlaceAndNotesOnlyTheNewGlyphsArea) {
+    const AtlasGlyph a = Glyph(U'A');
+    Glyph(U'C');
+    const std::shared_ptr<const Picture> page = atlas.PageTexture(0);
+    EXPECT_TRUE(page->changedAreas.empty()) << "glyphs before the hand-out go up with the page";
+    EXPECT_FALSE(page->mipmaps) << "text is drawn at its own size";
 
-    const AtlasGlyph& b = Glyph(U'B');
+    const AtlasGlyph b = Glyph(U'B');
     ASSERT_EQ(b.page, 0);
-    const std::shared_ptr<const Picture> after = atlas.PageTexture(0);
-    EXPECT_NE(after.get(), before.get()) << "a change must give a new picture to upload";
-    EXPECT_TRUE(HasInk(*after, b));
-    EXPECT_FALSE(HasInk(*before, b));
+    EXPECT_EQ(atlas.PageTexture(0).get(), page.get()) << "the same picture, written in place";
+    EXPECT_TRUE(HasInk(*page, b));
+    EXPECT_EQ(Coverage(*page, a), Coverage(*atlas.PageTexture(0), a));
+    ASSERT_EQ(page->changedAreas.size(), 1u);
+    const engine::PixelArea area = page->changedAreas[0];
+    EXPECT_EQ(std::tie(area.x, area.y, area.width, area.height),
+              std::tie(b.x, b.y, b.width, b.height));
+
+    Glyph(U'B');
+    EXPECT_EQ(page->changedAreas.size(), 1u) << "a glyph already there changes nothing";
 }
 
 TEST_F(SmallAtlasTest, PagesAreWhiteWithCoverageInAlpha) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/text/Font.h"
@@ -480,25 +481,22 @@ TEST_F(TextLayoutTest, LayingOutAgainReusesTheStorageAndTheTextures) {
     }
 }
 
-TEST_F(TextLayoutTest, NewGlyphsGiveTheNextLayoutANewPicture) {
+TEST_F(TextLayoutTest, NewGlyphsGrowThePagePictureInPlaceAndNoteTheirArea) {
     // A size no other test uses, so the atlas starts empty here.
     const TextLayout first = LayoutText(Style(37.0f), "abc", 0.0f, 0.0f);
-    const TextLayout second = LayoutText(Style(37.0f), "abcxyz", 0.0f, 0.0f);
     ASSERT_EQ(first.drawList().items.size(), 1u);
+    const auto& page = first.drawList().items[0].texture;
+    const std::size_t areasBefore = page->changedAreas.size();
+    const TextLayout second = LayoutText(Style(37.0f), "abcxyz", 0.0f, 0.0f);
     ASSERT_EQ(second.drawList().items.size(), 1u);
-    const auto& old = first.drawList().items[0].texture;
-    EXPECT_NE(second.drawList().items[0].texture, old);
+    EXPECT_EQ(second.drawList().items[0].texture, page);
 
-    // The first layout's picture still shows what it had and only that.
+    // The first layout's quads still point at its glyphs; x, y and z were noted as new areas.
+    EXPECT_EQ(page->changedAreas.size(), areasBefore + 3);
     const engine::AtlasGlyph& x = *second.chars()[3].glyph;
-    bool inkWhereXIs = false;
-    for (int row = x.y; row < x.y + x.height; ++row) {
-        for (int column = x.x; column < x.x + x.width; ++column) {
-            inkWhereXIs |=
-                old->pixels[(static_cast<std::size_t>(row) * old->width + column) * 4 + 3] != 0;
-        }
-    }
-    EXPECT_FALSE(inkWhereXIs);
+    const engine::PixelArea noted = page->changedAreas[areasBefore];
+    EXPECT_EQ(std::tie(noted.x, noted.y, noted.width, noted.height),
+              std::tie(x.x, x.y, x.width, x.height));
 }
 
 struct BadStyle {

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/files/FileWriter.h"
 #include "engine/pictures/Picture.h"
 #include "engine/pictures/PictureCodec.h"
 #include "game/catalogue/MealManager.h"
@@ -100,10 +101,13 @@ public:
     }
 
     // Opens "LoadScene" and steps until "GameModeSelection" is open.
+    // Ends once the cache files written in the background are on the disk too.
     bool LoadMenu(int maxFrames, std::chrono::milliseconds pause = std::chrono::milliseconds(1)) {
         engine.LoadScene("LoadScene");
-        return StepUntil([this] { return engine.ActiveSceneName() == "GameModeSelection"; },
-                         maxFrames, pause);
+        const bool loaded = StepUntil(
+            [this] { return engine.ActiveSceneName() == "GameModeSelection"; }, maxFrames, pause);
+        engine.Service<engine::FileWriter>().Flush();
+        return loaded;
     }
 
     // One sign-in attempt; the outcome handed to the callback, or nothing if none came.

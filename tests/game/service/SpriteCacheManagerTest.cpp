@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/files/FileWriter.h"
 #include "engine/files/Files.h"
 #include "engine/net/HttpService.h"
 #include "engine/pictures/PictureCodec.h"
@@ -56,13 +57,16 @@ protected:
         return answer;
     }
 
+    // Also waits for the cache files that the answers wrote in the background.
     bool StepUntilAnswered(const std::vector<std::shared_ptr<Answer>>& answers) {
-        return run.StepUntil(
+        const bool answered = run.StepUntil(
             [&] {
                 return std::all_of(answers.begin(), answers.end(),
                                    [](const auto& a) { return a->came; });
             },
             3000);
+        run.engine.Service<engine::FileWriter>().Flush();
+        return answered;
     }
 
     std::filesystem::path CacheFile(const std::string& name) const {
@@ -389,12 +393,33 @@ TEST_F(SpriteCacheManagerTest, TwoMissesOfOneNameBothDownloadAndTheFirstAnswerSt
     EXPECT_EQ(SpriteCacheManager::spriteCache.at("tea.png"), earlier);
 }
 
-// A burst of downloads is decoded over several frames, never two in one frame.
-TEST_F(SpriteCacheManagerTest, DownloadsArrivingTogetherAreDecodedInSeparateFrames) {
+// Pictures within the bound are answered with their size and get pixels once drawn, off the
+// main thread; one read from the cache keeps only its file's path.
+TEST_F(SpriteCacheManagerTest, PicturesAreAnsweredWithTheirSizeAndDecodedOnlyWhenDrawn) {
+    service.SetPictureReplies("tea.jpg", {{200, JpegBytes(40, 30), "image/jpeg"}});
+    auto downloaded = Request("tea.jpg");
+    ASSERT_TRUE(StepUntilAnswered({downloaded}));
+    auto fromDisk = engine::Files::Exists(CacheFile("tea.jpg").string())
+                        ? SpriteCacheManager::LoadSprite("tea.jpg")
+                        : nullptr;
+    for (const Sprite& sprite : {downloaded->sprite, fromDisk}) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(SizeOf(sprite), (engine::PictureSize{40, 30}));
+        ASSERT_NE(sprite->stream, nullptr);
+        EXPECT_EQ(sprite->PixelData(), nullptr) << "nothing drew it yet";
+    }
+    EXPECT_FALSE(downloaded->sprite->stream->encoded.empty()) << "its file is still being written";
+    EXPECT_TRUE(fromDisk->stream->encoded.empty()) << "the cache file keeps the bytes";
+    EXPECT_EQ(std::filesystem::path(fromDisk->stream->file), CacheFile("tea.jpg"));
+}
+
+// A burst of downloads larger than pictures are kept is decoded over several frames, never two
+// in one frame.
+TEST_F(SpriteCacheManagerTest, DownloadsToScaleDownArrivingTogetherAreDecodedInSeparateFrames) {
     const std::vector<std::string> names = {"a.png", "b.png", "c.png", "d.png"};
     std::vector<std::shared_ptr<Answer>> answers;
     for (const std::string& name : names) {
-        service.SetPictureReplies(name, {{200, PngBytes(64, 64), "image/png"}});
+        service.SetPictureReplies(name, {{200, PngBytes(1300, 8), "image/png"}});
         service.Hold(name);
         answers.push_back(Request(name));
     }
