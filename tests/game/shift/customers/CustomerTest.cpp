@@ -11,6 +11,7 @@
 #include "CustomerScene.h"
 #include "game/shift/EndGameInfo.h"
 #include "game/shift/LevelController.h"
+#include "game/shift/kitchen/MealContainer.h"
 
 namespace {
 
@@ -162,6 +163,33 @@ TEST_F(CustomerTest, APlateLeavesThePlaceItRestedOnAndOneRestingNowhereIsTakenTo
     DraggableFood& nowhere = Plate(tea);
     ASSERT_EQ(FoodDropPoint::Of(nowhere.foodDropPoint), nullptr);
     EXPECT_TRUE(SeatOf(customer).TryTakeItem(nowhere));
+}
+
+TEST_F(CustomerTest, APlateDraggedOntoTheCustomerWhereItIsDrawnIsTaken) {
+    Customer& customer = SeatCustomer(0);
+    Orders(customer, {tea, soup});
+    DraggableFood& plate = *GetAsDraggableFood(tea);
+    plate.object().transform.SetPosition({-0.8f, 0.9f, 3.0f});
+    Step();
+    const auto screen = [this](glm::vec3 world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return glm::vec2(p.x, p.y);
+    };
+    const glm::vec2 from = screen(plate.object().transform.TransformPoint(plate.coll->center()));
+    const glm::vec2 to =
+        screen(customer.object().transform.position() + glm::vec3(0.0f, 0.75f, 0.0f));
+    Down(0, from);
+    Step();
+    Move(0, (from + to) * 0.5f);
+    Step();
+    Move(0, to);
+    Step();
+    Up(0, to);
+    Step();
+    ASSERT_EQ(customer.stillNeededMeals.size(), 1u) << "the plate was not taken";
+    EXPECT_EQ(customer.stillNeededMeals[0]->name, "Soup");
+    EXPECT_EQ(plate.object().parent(), &SeatOf(customer).object());
+    EXPECT_EQ(LevelController::mistakes, 0);
 }
 
 TEST_F(CustomerTest, ALevelWithoutMealsSendsTheCustomerAwayInsteadOfBlockingTheShift) {
