@@ -114,7 +114,8 @@ Connection::~Connection() {
     }
 }
 
-Database::Database(const std::string& location, std::size_t connections) {
+Database::Database(const std::string& location, std::size_t connections)
+    : shared(IsPostgresAddress(location)) {
     for (std::size_t i = 0; i < std::max<std::size_t>(1, connections); ++i) {
         all.push_back(Open(location));
     }

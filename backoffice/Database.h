@@ -123,6 +123,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     [[nodiscard]] Connection Lock();
+    // True for PostgreSQL, which several back-office processes may serve at once; what they
+    // must agree on lives in the database rather than in any one's memory.
+    bool IsShared() const { return shared; }
 
 private:
     friend class Connection;
@@ -132,6 +135,7 @@ private:
     std::vector<ConnectionBackend*> idle;
     std::mutex mutex;
     std::condition_variable returned;
+    bool shared;
 };
 
 // Rolled back unless Commit() ran, so an exception leaves nothing.

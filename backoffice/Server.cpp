@@ -129,7 +129,7 @@ struct BackOfficeServer::Routes {
         : settings(settings),
           accounts(database, clock),
           sessions(database, settings.sessions, clock),
-          throttle(settings.throttle, clock),
+          throttle(MakeSignInThrottle(database, settings.throttle, clock)),
           menu(database),
           menuCache(menu, clock),
           renderings(settings.renderingCacheBytes),
@@ -152,6 +152,9 @@ struct BackOfficeServer::Routes {
 
     void Handle(HttpRequest request, Responder respond);
     void SignIn(HttpRequest request, const Responder& respond);
+    // Counts the attempt, then checks the password on a password checker, or refuses it.
+    void TrySignIn(HttpRequest request, const Responder& respond, std::string email,
+                   std::string password);
     void GetMenu(HttpRequest request, const Responder& respond);
     void GetImage(HttpRequest request, const Responder& respond);
 
@@ -175,7 +178,7 @@ struct BackOfficeServer::Routes {
     ServerSettings settings;
     Accounts accounts;
     Sessions sessions;
-    SignInThrottle throttle;
+    std::unique_ptr<SignInThrottle> throttle;
     MenuStore menu;
     MenuCache menuCache;
     RenderingCache renderings;
@@ -243,10 +246,21 @@ void BackOfficeServer::Routes::SignIn(HttpRequest request, const Responder& resp
         respond(ErrorReply(400, "the sign-in needs the texts \"userName\" and \"password\""));
         return;
     }
-    std::string email = std::move(body->email);
-    std::string password = std::move(body->password);
+    if (!throttle->WaitsForDatabase()) {
+        TrySignIn(std::move(request), respond, std::move(body->email), std::move(body->password));
+        return;
+    }
+    OnWorker(workers, std::move(request), respond,
+             [this, email = std::move(body->email), password = std::move(body->password)](
+                 const HttpRequest& request, const Responder& respond) {
+                 TrySignIn(request, respond, email, password);
+             });
+}
+
+void BackOfficeServer::Routes::TrySignIn(HttpRequest request, const Responder& respond,
+                                         std::string email, std::string password) {
     // Counted before the slow check, so attempts sent together cannot all get through.
-    if (const std::int64_t wait = throttle.Begin(email, request.clientKey); wait > 0) {
+    if (const std::int64_t wait = throttle->Begin(email, request.clientKey); wait > 0) {
         // The attempted e-mail is not logged: people type passwords into it.
         LogInfo("sign-in refused after too many failures (" + request.remoteAddress + ")");
         HttpReply reply = ErrorReply(429, "too many failed sign-ins; try again later");
@@ -264,7 +278,7 @@ void BackOfficeServer::Routes::SignIn(HttpRequest request, const Responder& resp
                 respond(ErrorReply(401, "wrong e-mail or password"));
                 return;
             }
-            throttle.Succeeded(email, request.clientKey);
+            throttle->Succeeded(email, request.clientKey);
             const std::string token = sessions.Create(user->id);
             HttpReply reply = JsonReply(200, {{"userName", user->email}});
             reply.headers.push_back(

@@ -52,6 +52,13 @@
 #include "game/service/ResturantLoginManager.h"
 #include "game/shift/LevelController.h"
 #include "game/shift/autoplay/AutoPlayer.h"
+#include "game/shift/customers/CharacterFaceCamera.h"
+#include "game/shift/customers/Customer.h"
+#include "game/shift/customers/CustomerAnimationHandler.h"
+#include "game/shift/customers/CustomerManager.h"
+#include "game/shift/customers/CustomerQuestionHandler.h"
+#include "game/shift/customers/ResturantManager.h"
+#include "game/shift/customers/Table.h"
 #include "game/shift/customers/WillingToWaitTimer.h"
 #include "game/shift/dialogue/AnswerSheet.h"
 #include "game/shift/dialogue/CustomerQuestionPopup.h"
@@ -180,6 +187,15 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<OrdersComputer>("OrdersComputer");
     ComponentTypes::Register<OrderAppManager>("OrderAppManager");
     ComponentTypes::Register<TabletScreen>("TabletScreen");
+    // The shift's customers: the spawner, the restaurant's tables, the customers with their
+    // dialogue and bodies.
+    ComponentTypes::Register<CustomerManager>("CustomerManager");
+    ComponentTypes::Register<ResturantManager>("ResturantManager");
+    ComponentTypes::Register<Table>("Table");
+    ComponentTypes::Register<Customer>("Customer");
+    ComponentTypes::Register<CustomerQuestionHandler>("CustomerQuestionHandler");
+    ComponentTypes::Register<CustomerAnimationHandler>("CustomerAnimationHandler");
+    ComponentTypes::Register<CharacterFaceCamera>("CharacterFaceCamera");
     // The shift's built-in player.
     ComponentTypes::Register<AutoPlayer>("AutoPlayer");
 }

@@ -1,7 +1,10 @@
 // The back office's menu import on any menu file, against a picture folder and a database that
 // live for the whole run: a menu is stored exactly when it is good, stored as read, written out
 // as it was read, and what is written the game can read.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,7 +15,6 @@
 #include "engine/pictures/PictureCodec.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/service/CatagoryHolder.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -40,10 +42,32 @@ void WritePictures(const fs::path& folder) {
     WriteFile(folder / "wide.png", *engine::EncodePng(tooWide));
 }
 
+// A folder of the run's own, in memory where the system offers it: on a disk, rewriting the
+// menu file and the database for every input waits for the disk, which made runs three times
+// slower.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::error_code error;
+        const fs::path parent =
+            fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (parent / "menu-import-fuzz-XXXXXX").string();
+        fuzz::Check(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    fs::path path;
+};
+
 struct ImportFixture {
     ImportFixture() { WritePictures(pictures); }
 
-    testsupport::TempDir folder;
+    ScratchFolder folder;
     fs::path pictures = folder.path / "pictures";
     fs::path menuFile = folder.path / "menu.json";
     backoffice::Database database{(folder.path / "db").string()};
@@ -95,19 +119,21 @@ void CheckWrittenOut(const Menu& menu) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static ImportFixture fixture;
-    const Menu before = fixture.store.Load().menu;
     const backoffice::MenuParseResult parsed =
         backoffice::ParseMenuDocument(fuzz::Text(data, size));
     for (const std::string& name : backoffice::ImageNames(parsed.menu)) {
         fuzz::Check(backoffice::IsSafeImageName(name), "every picture name read is a plain one");
     }
     WriteFile(fixture.menuFile, fuzz::Bytes(data, size));
+    const std::uint64_t replacedBefore = fixture.store.ReplacedHere();
     const backoffice::ImportResult result =
         backoffice::ImportMenu(fixture.store, fixture.menuFile.string(), fixture.pictures.string());
-    const Menu after = fixture.store.Load().menu;
     if (!result.errors.empty()) {
-        fuzz::Check(SameMenu(after, before), "a refused import leaves the stored menu");
+        // Replace is the store's one way to change the menu, and a failed one changes nothing.
+        fuzz::Check(fixture.store.ReplacedHere() == replacedBefore,
+                    "a refused import leaves the stored menu");
     } else {
+        const Menu after = fixture.store.Load().menu;
         fuzz::Check(parsed.errors.empty(), "only a good menu is imported");
         fuzz::Check(SameMenu(after, parsed.menu), "the stored menu is the menu read");
         fuzz::Check(

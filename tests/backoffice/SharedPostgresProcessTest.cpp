@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,16 +28,23 @@ json MenuFrom(GameClient& client) {
     return reply && reply->status == 200 ? json::parse(reply->body) : json();
 }
 
-// Two back offices on one PostgreSQL database, as behind a load balancer.
-TEST(SharedPostgres, TwoServersShareSessionsAndMenus) {
-    std::string why;
-    backofficetest::PostgresCluster* cluster = backofficetest::PostgresCluster::Shared(why);
-    if (cluster == nullptr) {
-        GTEST_SKIP() << "PostgreSQL store not tested: " << why;
+// Two back offices on one new PostgreSQL database `db`, as behind a load balancer.
+class SharedPostgresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        backofficetest::PostgresCluster* cluster = backofficetest::PostgresCluster::Shared(why);
+        if (cluster == nullptr) {
+            GTEST_SKIP() << "PostgreSQL store not tested: " << why;
+        }
+        db = cluster->NewDatabase();
+        ASSERT_FALSE(db.empty());
     }
-    const std::string db = cluster->NewDatabase();
-    ASSERT_FALSE(db.empty());
 
+    std::string db;
+};
+
+TEST_F(SharedPostgresTest, TwoServersShareSessionsAndMenus) {
     // The second starts on the empty database; the first fills it with the demo.
     ServerProcess second({"--db", db, "--port", "0"});
     ASSERT_TRUE(second.Ready()) << second.Stderr();
@@ -81,6 +91,63 @@ TEST(SharedPostgres, TwoServersShareSessionsAndMenus) {
         }
         EXPECT_EQ(served, renamed) << "port " << port;
     }
+}
+
+// Wrong passwords from `address` for the demo account, one per thread, sent to the servers in
+// turn; the statuses in the order sent.
+std::vector<int> WrongPasswordsAtOnce(const std::vector<int>& ports, const std::string& address,
+                                      int attempts) {
+    std::vector<int> statuses(attempts, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < attempts; ++i) {
+        threads.emplace_back([&, i] {
+            GameClient client(ports[i % ports.size()]);
+            client.Http().set_interface(address);
+            const httplib::Result reply =
+                client.SignIn(backofficetest::kDemoEmail, "guess-" + std::to_string(i));
+            statuses[i] = reply ? reply->status : 0;
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return statuses;
+}
+
+TEST_F(SharedPostgresTest, TwoServersCountSignInFailuresTogether) {
+    ServerProcess first(
+        {"--db", db, "--port", "0", "--demo"},
+        {std::string("MENU_BACKOFFICE_DEMO_PASSWORD=") + backofficetest::kDemoPassword});
+    ASSERT_TRUE(first.Ready()) << first.Stderr();
+    ServerProcess second({"--db", db, "--port", "0"});
+    ASSERT_TRUE(second.Ready()) << second.Stderr();
+    const std::vector<int> ports = {first.Port(), second.Port()};
+
+    // Five failures spread over both use up the account's free ones at this address on both.
+    for (int i = 0; i < 5; ++i) {
+        GameClient client(ports[i % 2]);
+        ASSERT_EQ(client.SignIn(backofficetest::kDemoEmail, "wrong")->status, 401) << i;
+    }
+    for (const int port : ports) {
+        const httplib::Result sixth =
+            GameClient(port).SignIn(backofficetest::kDemoEmail, backofficetest::kDemoPassword);
+        ASSERT_TRUE(sixth);
+        EXPECT_EQ(sixth->status, 429) << "port " << port;
+        EXPECT_GT(std::atoi(sixth->get_header_value("Retry-After").c_str()), 0) << "port " << port;
+    }
+
+    // Sent at once to both from another address, still only five passwords are checked.
+    const std::vector<int> statuses = WrongPasswordsAtOnce(ports, "127.0.0.3", 100);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 401), 5);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), 95);
+
+    // The owner from a third address is not kept out by either guesser.
+    GameClient owner(second.Port());
+    owner.Http().set_interface("127.0.0.2");
+    const httplib::Result signedIn =
+        owner.SignIn(backofficetest::kDemoEmail, backofficetest::kDemoPassword);
+    ASSERT_TRUE(signedIn) << signedIn.error();
+    EXPECT_EQ(signedIn->status, 200);
 }
 
 TEST(SharedPostgres, AnUnreachableDatabaseFailsClearlyWithoutItsPassword) {

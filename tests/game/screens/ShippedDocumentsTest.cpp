@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Content.h"
@@ -52,11 +53,11 @@ protected:
                 keys.push_back(text->key);
             }
             if (const auto* button = dynamic_cast<const engine::Button*>(&c)) {
-                buttons.push_back(
-                    {document + ": " + o.name, button->onClick.ConfiguredListenerCount(), &o});
+                buttons.push_back({document + ": " + o.name,
+                                   button->onClick.ConfiguredListenerCount(), &o, document});
             }
             if (const auto* chooser = dynamic_cast<const LanguageChoiceManager*>(&c)) {
-                prototypes.push_back(chooser->languageChoicePrototype.Get());
+                prototypes.push_back({document, chooser->languageChoicePrototype.Get()});
             }
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) {
@@ -68,11 +69,13 @@ protected:
         std::string name;
         std::size_t configured;
         const Object* object;
+        std::string document;
     };
     std::vector<std::string> keys;
     std::vector<SeenButton> buttons;
-    // Language cards: their copies get their click from code, one per language.
-    std::vector<const Object*> prototypes;
+    // Language cards: their copies get their click from code, one per language. Kept with
+    // their document: a later scene's object may take a destroyed one's address.
+    std::vector<std::pair<std::string, const Object*>> prototypes;
 };
 
 TEST_F(ShippedDocumentsTest, EverySceneBuildsWithoutAFault) {
@@ -97,8 +100,9 @@ TEST_F(ShippedDocumentsTest, EverySceneBuildsWithoutAFault) {
     }
     ASSERT_FALSE(buttons.empty());
     for (const SeenButton& button : buttons) {
-        const bool prototype =
-            std::find(prototypes.begin(), prototypes.end(), button.object) != prototypes.end();
+        const bool prototype = std::find(prototypes.begin(), prototypes.end(),
+                                         std::pair<std::string, const Object*>{
+                                             button.document, button.object}) != prototypes.end();
         EXPECT_EQ(button.configured > 0, !prototype) << button.name << " does nothing when pressed";
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/render/RenderFixture.h"
 #include "engine/render/StaticBatch.h"
 #include "game/audio/BGMusic.h"
+#include "game/shift/customers/Customer.h"
 
 namespace {
 
@@ -158,6 +159,10 @@ TEST_F(RestaurantContentTest, ThePassTheDisplayTheTabletAndTheDoorAreWhereTheShi
             if (root != &restaurant && root != &engine::Camera::main()->object()) {
                 root->SetActive(false);
             }
+        }
+        // Customers sit at the tables, so they are below the restaurant; they are not the room.
+        for (Customer* customer : restaurant.GetComponentsInChildren<Customer>()) {
+            customer->object().SetActive(false);
         }
         Step();
         EXPECT_LE(renderer().stats().drawCalls, 4);
