@@ -5,10 +5,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/documents/ComponentType.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
 #include "game/catalogue/Catagory.h"
 #include "game/common/Extentions.h"
@@ -180,21 +182,21 @@ void AutoPlayer::Touch(const engine::Object& object, float wait) {
 
 void AutoPlayer::SlideTowards(glm::vec3 world) {
     const engine::Camera* camera = engine::Camera::main();
-    if (camera == nullptr) {
+    const PlayerSliding* sliding = PlayerSliding::instance.Get();
+    if (camera == nullptr || sliding == nullptr || !(sliding->movementPerNormUnit > 0.0f)) {
         Wait(thinkTime);
         return;
     }
+    // The overview slides movementPerNormUnit world units per inch the finger moves, the
+    // opposite way: a finger moving left brings what lies right into view.
+    const float dpi =
+        engine::Input::dpi() > 0.0f ? engine::Input::dpi() : PlayerSliding::fallbackDpi;
+    const float along =
+        glm::dot(world - camera->object().transform.position(), sliding->slidingAxis());
     const float width = static_cast<float>(engine::Screen::width());
-    const glm::vec2 start{width * 0.5f, static_cast<float>(engine::Screen::height()) * slideHeight};
-    const glm::vec3 seen = camera->WorldToScreenPoint(world);
-    // The scene follows the finger: a finger moving left brings what lies right into view.
-    float side = seen.x - start.x;
-    if (!(seen.z > 0.0f)) {
-        const engine::Transform& eye = camera->object().transform;
-        side = glm::dot(world - eye.position(), eye.right());
-    }
     const float reach = longestSlide * width;
-    const float move = side > 0.0f ? -std::min(side, reach) : std::min(-side, reach);
+    const float move = std::clamp(-along * dpi / sliding->movementPerNormUnit, -reach, reach);
+    const glm::vec2 start{width * 0.5f, static_cast<float>(engine::Screen::height()) * slideHeight};
     Play(Gesture::Drag(start, start + glm::vec2{move, 0.0f}), cameraSettleTime);
 }
 
