@@ -2,61 +2,36 @@
 // folder whose store holds the demo menu, and a back office that does not answer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "app/support/GameBinaryRun.h"
 #include "engine/core/Engine.h"
+#include "engine/files/Files.h"
 #include "engine/files/Resources.h"
 #include "engine/storage/Settings.h"
-#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct PlayedRun {
-    int exitCode = -1;
-    std::string log;
-    fs::path data;
-};
-
-// Plays `level` with `--autoplay mode` from the loading screen. A coarse step keeps a whole
-// shift of game time short; the frame cap only stops a run that never ends.
-PlayedRun Autoplay(const testsupport::TempDir& data, const std::string& level,
-                   const std::string& mode, const std::string& dt) {
+// Plays `level` with `--autoplay mode` from the loading screen, with the demo menu stored in
+// `data`. A coarse step keeps a whole shift of game time short; the frame cap only stops a run
+// that never ends.
+apptest::GameBinaryRun Autoplay(const testsupport::TempDir& data, const std::string& level,
+                                const std::string& mode, const std::string& dt) {
     {
-        const std::string menu = ReadText(fs::path(engine::Resources::Root()) / "demo/menu.json");
+        const auto menu = engine::Files::ReadText(engine::Resources::Root() + "/demo/menu.json");
         engine::Engine store(engine::EngineConfig{data.str(), 0});
-        store.settings().SetString("JSON_MENU", "{\"catagories\":" + menu + "}");
+        store.settings().SetString("JSON_MENU", "{\"catagories\":" + menu.value_or("[]") + "}");
     }
-    testsupport::ChildStreams streams;
-    streams.err = (data.path / "game.log").string();
-    testsupport::ChildProcess game(
-        MENU_TRAINER_BINARY,
-        {"--headless", "--dt", dt, "--frames", "40000", "--seed", "7", "--start-scene", "LoadScene",
-         "--api-url", "http://127.0.0.1:9/", "--data-dir", data.str(), "--level", level,
-         "--autoplay", mode},
-        streams);
-    PlayedRun run;
-    run.exitCode = game.Wait();
-    run.log = ReadText(data.path / "game.log");
-    return run;
+    return apptest::RunGameBinary({"--headless", "--dt", dt, "--frames", "40000", "--seed", "7",
+                                   "--start-scene", "LoadScene", "--api-url", "http://127.0.0.1:9/",
+                                   "--data-dir", data.str(), "--level", level, "--autoplay", mode},
+                                  data.path / "game.log", [](const std::string&) { return false; });
 }
 
 TEST(AutoplayRun, IdleLosesByTimeAndTheRunEndsAfterTheEndScreen) {
     testsupport::TempDir data;
-    const PlayedRun run = Autoplay(data, "Drinks:1", "idle", "0.1");
+    const apptest::GameBinaryRun run = Autoplay(data, "Drinks:1", "idle", "0.1");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::size_t playing = run.log.find("autoplay: playing GameScene");
     ASSERT_NE(playing, std::string::npos) << run.log;
