@@ -2,6 +2,7 @@
 // folder whose store holds the demo menu, and a back office that does not answer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/support/GameBinaryRun.h"
@@ -9,6 +10,7 @@
 #include "engine/files/Files.h"
 #include "engine/files/Resources.h"
 #include "engine/storage/Settings.h"
+#include "game/catalogue/SaveManager.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -45,7 +47,39 @@ TEST(AutoplayRun, IdleLosesByTimeAndTheRunEndsAfterTheEndScreen) {
     EXPECT_EQ(run.log.find("no one asked for"), std::string::npos) << run.log;
     // A lost level stores no score.
     engine::Engine store(engine::EngineConfig{data.str(), 0});
-    EXPECT_FALSE(store.settings().HasKey("CatagoryTips: Drinks-> 1"));
+    EXPECT_FALSE(store.settings().HasKey(SaveManager::GetCatagoryTipsKey("Drinks", 1)));
+}
+
+// The two below wait for the kitchen's pass and the tablet in GameScene, and for a press on a
+// tablet cell to reach the cell.
+TEST(AutoplayRun, DISABLED_WinServesEveryCustomerAndStoresTheTip) {
+    testsupport::TempDir data;
+    const apptest::GameBinaryRun run = Autoplay(data, "Drinks:1", "win", "0.05");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::size_t won = run.log.find(
+        "analytics: Level menu pop-up | Click | Level result | Won the level - customers served "
+        "1-1");
+    ASSERT_NE(won, std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("autoplay: the level is over; ending the run", won), std::string::npos);
+    EXPECT_EQ(run.log.find("no one asked for"), std::string::npos) << run.log;
+    engine::Engine store(engine::EngineConfig{data.str(), 0});
+    EXPECT_GT(store.settings().GetFloat(SaveManager::GetCatagoryTipsKey("Drinks", 1), 0.0f), 0.0f);
+    EXPECT_EQ(store.settings().GetInt(SaveManager::GetCatagoryMistakesKey("Drinks", 1), -1), 0);
+    std::printf("peak RSS of an autoplayed shift: %ld KiB\n", run.peakResidentKiB);
+}
+
+TEST(AutoplayRun, DISABLED_MistakesHandsWrongPlatesUntilTheThirdEndsTheLevel) {
+    testsupport::TempDir data;
+    const apptest::GameBinaryRun run = Autoplay(data, "Drinks:1", "mistakes", "0.05");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("analytics: Level menu pop-up | Click | Level result | Lose the level "
+                           "- too many mistakes 1-1"),
+              std::string::npos)
+        << run.log;
+    // Plates, not orders: the tablet took only what was asked for.
+    EXPECT_EQ(run.log.find("no one asked for"), std::string::npos) << run.log;
+    engine::Engine store(engine::EngineConfig{data.str(), 0});
+    EXPECT_FALSE(store.settings().HasKey(SaveManager::GetCatagoryTipsKey("Drinks", 1)));
 }
 
 }  // namespace
