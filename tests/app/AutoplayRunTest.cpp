@@ -51,7 +51,7 @@ TEST(AutoplayRun, IdleLosesByTimeAndTheRunEndsAfterTheEndScreen) {
 }
 
 // The two below wait for the kitchen's pass and the tablet in GameScene, and for a press on a
-// tablet cell to reach the cell.
+// tablet cell to reach the cell; they pass with those.
 TEST(AutoplayRun, DISABLED_WinServesEveryCustomerAndStoresTheTip) {
     testsupport::TempDir data;
     const apptest::GameBinaryRun run = Autoplay(data, "Drinks:1", "win", "0.05");

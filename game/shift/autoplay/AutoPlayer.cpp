@@ -16,6 +16,7 @@
 #include "game/common/Extentions.h"
 #include "game/common/OrderList.h"
 #include "game/common/OrderListCell.h"
+#include "game/input/LayerMasks.h"
 #include "game/shift/autoplay/ScreenPoints.h"
 #include "game/shift/autoplay/ShiftSight.h"
 #include "game/shift/dialogue/CustomerQuestionPopup.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-// Where a slide of the overview starts: high on the back wall, above the tables and the people,
-// where a press reaches nothing but the sliding camera.
+// Where a slide of the overview starts, as a share of the screen's height: high on the back
+// wall, above the tables and the people, or the nearest place free of them.
 constexpr float slideHeight = 0.8f;
 // The longest slide, as a share of the screen's width.
 constexpr float longestSlide = 0.35f;
@@ -171,8 +172,17 @@ void AutoPlayer::BackToOverview() {
 }
 
 void AutoPlayer::Touch(const engine::Object& object, float wait) {
-    if (const auto at = ScreenPoints::Of(object)) {
+    if (const auto at = ScreenPoints::Pressable(object, LayerMasks::clickableMask)) {
         Play(Gesture::Tap(*at), wait);
+        return;
+    }
+    // In sight behind a close-up's spot (the pass's, around its plates): go closer through it.
+    const auto seen = ScreenPoints::Of(object);
+    const engine::Object* cover =
+        seen ? ScreenPoints::FirstHit(*seen, LayerMasks::clickableMask) : nullptr;
+    const ZoomSpot* spot = cover != nullptr ? cover->GetComponent<ZoomSpot>() : nullptr;
+    if (spot != nullptr && spot != ShiftSight::ShownSpot()) {
+        Play(Gesture::Tap(*seen), cameraSettleTime);
     } else if (ShiftSight::ShownSpot() != nullptr) {
         BackToOverview();
     } else {
@@ -196,8 +206,12 @@ void AutoPlayer::SlideTowards(glm::vec3 world) {
     const float width = static_cast<float>(engine::Screen::width());
     const float reach = longestSlide * width;
     const float move = std::clamp(-along * dpi / sliding->movementPerNormUnit, -reach, reach);
-    const glm::vec2 start{width * 0.5f, static_cast<float>(engine::Screen::height()) * slideHeight};
-    Play(Gesture::Drag(start, start + glm::vec2{move, 0.0f}), cameraSettleTime);
+    const auto start = ScreenPoints::Empty({0.5f, slideHeight}, LayerMasks::clickableMask);
+    if (start) {
+        Play(Gesture::Drag(*start, *start + glm::vec2{move, 0.0f}), cameraSettleTime);
+    } else {
+        Wait(thinkTime);
+    }
 }
 
 void AutoPlayer::Play(Gesture next, float wait) {

@@ -1,7 +1,12 @@
 #include "game/shift/autoplay/ScreenPoints.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +31,16 @@ std::optional<glm::vec2> Through(const engine::Camera* camera, glm::vec3 world) 
         return std::nullopt;
     }
     return Reachable(camera->WorldToScreenPoint(world));
+}
+
+// `hit` is the object or lies below it.
+bool Within(const engine::Object* hit, const engine::Object& object) {
+    for (; hit != nullptr; hit = hit->parent()) {
+        if (hit == &object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -53,6 +68,72 @@ std::optional<glm::vec2> Of(const engine::Object& object) {
         return Of(object.transform.TransformPoint(box->center()));
     }
     return Of(object.transform.position());
+}
+
+std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask) {
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    const engine::Camera* camera = engine::Camera::main();
+    if (box == nullptr || camera == nullptr) {
+        return Of(object);
+    }
+    // A press the object hands on (a close-up's spot does) goes to what lies behind it along
+    // the ray: a point with nothing else behind is best, then one where the object is first.
+    // The middle first, then points towards the box's corners and edges.
+    constexpr float spread = 0.35f;
+    constexpr float steps[] = {0.0f, -spread, spread};
+    std::optional<glm::vec2> first;
+    for (const float x : steps) {
+        for (const float y : steps) {
+            for (const float z : steps) {
+                const glm::vec3 local = box->center() + box->size() * glm::vec3{x, y, z};
+                const auto at = Of(object.transform.TransformPoint(local));
+                if (!at) {
+                    continue;
+                }
+                const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
+                    camera->ScreenPointToRay(*at), engine::Physics::Infinity, layerMask);
+                if (hits.empty() || !Within(hits.front().object.Get(), object)) {
+                    continue;
+                }
+                if (std::all_of(hits.begin(), hits.end(), [&](const engine::RaycastHit& hit) {
+                        return Within(hit.object.Get(), object);
+                    })) {
+                    return at;
+                }
+                first = first ? first : at;
+            }
+        }
+    }
+    return first;
+}
+
+engine::Object* FirstHit(glm::vec2 at, int layerMask) {
+    const engine::Camera* camera = engine::Camera::main();
+    engine::RaycastHit hit;
+    if (camera == nullptr || !engine::Physics::Raycast(camera->ScreenPointToRay(at), hit,
+                                                       engine::Physics::Infinity, layerMask)) {
+        return nullptr;
+    }
+    return hit.object.Get();
+}
+
+std::optional<glm::vec2> Empty(glm::vec2 preferred, int layerMask) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    const glm::vec2 screen{static_cast<float>(engine::Screen::width()),
+                           static_cast<float>(engine::Screen::height())};
+    constexpr float offsets[] = {0.0f, -0.1f, 0.1f, -0.2f, 0.2f, -0.3f};
+    for (const float dy : offsets) {
+        for (const float dx : offsets) {
+            const glm::vec2 share = glm::clamp(preferred + glm::vec2{dx, dy}, 0.05f, 0.95f);
+            if (FirstHit(share * screen, layerMask) == nullptr) {
+                return share * screen;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace ScreenPoints

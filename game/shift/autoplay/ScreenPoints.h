@@ -22,4 +22,19 @@ std::optional<glm::vec2> Of(const engine::RectTransform& rect);
 // by its rectangle.
 std::optional<glm::vec2> Of(const engine::Object& object);
 
+// Where a press reaches the object: a point of its box whose ray from the main camera meets the
+// object (or one of its children) first among the colliders on `layerMask`, its middle when
+// that is free. None when it is off the screen or everywhere behind something else; an object
+// without a box by its middle, as Of gives it. Points with nothing else behind them on the ray
+// come first, since a close-up's spot hands its press on to what lies behind it.
+std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask);
+
+// What a press at the screen point reaches first among the colliders on `layerMask`.
+engine::Object* FirstHit(glm::vec2 at, int layerMask);
+
+// A point of the screen where a press reaches nothing on `layerMask`, such as the room's walls
+// (where the sliding overview takes a drag), near `preferred` (shares of the screen's width
+// and height); none when every point tried is taken.
+std::optional<glm::vec2> Empty(glm::vec2 preferred, int layerMask);
+
 }  // namespace ScreenPoints

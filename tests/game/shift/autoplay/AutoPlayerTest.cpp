@@ -150,14 +150,17 @@ TEST_F(AutoPlayerTest, CarriesATrayPlateToTheTableAndDragsItOntoACustomer) {
 }
 
 // Disabled until a press on a tablet cell reaches the cell (the tablet's own test of that tap is
-// disabled too); the player already zooms onto the tablet and taps the category's cell.
+// disabled too); it passes with that fix.
 TEST_F(AutoPlayerTest, DISABLED_OrdersTheBooksMealsOnTheTablet) {
     OrdersComputer::AddFoodItemOrder("Juice");
     OrdersComputer::AddFoodItemOrder("Borscht");
+    std::vector<std::string> ordered;
+    OrdersComputer::AddOnOrder(*tray, [&](const Meal& meal) { ordered.push_back(meal.name); });
     Player(AutoPlayMode::win);
-    PlaySeconds(12);
+    PlaySeconds(10);
+    // From two categories: the second is reached through the tablet's back control.
+    EXPECT_EQ(ordered, (std::vector<std::string>{"Juice", "Borscht"}));
     EXPECT_TRUE(OrdersComputer::foodItemsOrdered->empty());
-    EXPECT_EQ(KitchenTV::numberOfOrders, 2);
     EXPECT_EQ(LevelController::mistakes, 0);
 }
 
