@@ -13,7 +13,6 @@
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
 #include "game/catalogue/Catagory.h"
-#include "game/common/Extentions.h"
 #include "game/common/OrderList.h"
 #include "game/common/OrderListCell.h"
 #include "game/input/LayerMasks.h"
@@ -114,25 +113,36 @@ void AutoPlayer::OrderOnTablet(const std::string& mealName, OrderAppManager& tab
 
 void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
                            const std::string& meal) {
-    const engine::Object* touched = nullptr;
+    std::optional<glm::vec2> at;
     float wait = pageTurnTime;
     if (tablet.currentPage == tablet.mainMenu) {
         const OrderListCell* cell = tablet.catagoryList
                                         ? ShiftSight::CellNamed(*tablet.catagoryList, catagory.name)
                                         : nullptr;
-        touched = cell != nullptr ? &cell->object() : nullptr;
+        at = cell != nullptr ? ScreenPoints::Of(cell->object()) : std::nullopt;
     } else if (const engine::Text* title = tablet.catagoryTitle.Get();
                title == nullptr || title->text != catagory.name) {
-        touched = tablet.orderScreen
-                      ? Extentions::FindDeepChild(tablet.orderScreen->object(), "Back")
-                      : nullptr;
+        // The meals' cells are drawn over the page's back control where they meet it.
+        const engine::Object* back =
+            tablet.orderScreen ? ShiftSight::Named(tablet.orderScreen->object(), "Back") : nullptr;
+        const auto* rect = back != nullptr ? back->GetComponent<engine::RectTransform>() : nullptr;
+        if (rect != nullptr) {
+            std::vector<const engine::RectTransform*> cells;
+            for (const engine::Ref<OrderListCell>& cell :
+                 tablet.orderList ? tablet.orderList->cells
+                                  : std::vector<engine::Ref<OrderListCell>>{}) {
+                if (cell && cell->rectTransform) {
+                    cells.push_back(cell->rectTransform.Get());
+                }
+            }
+            at = ScreenPoints::Uncovered(*rect, cells);
+        }
     } else {
         const OrderListCell* cell =
             tablet.orderList ? ShiftSight::CellNamed(*tablet.orderList, meal) : nullptr;
-        touched = cell != nullptr ? &cell->object() : nullptr;
+        at = cell != nullptr ? ScreenPoints::Of(cell->object()) : std::nullopt;
         wait = thinkTime;
     }
-    const auto at = touched != nullptr ? ScreenPoints::Of(*touched) : std::nullopt;
     if (at) {
         Play(Gesture::Tap(*at), wait);
     } else {

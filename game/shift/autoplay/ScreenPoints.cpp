@@ -43,6 +43,16 @@ bool Within(const engine::Object* hit, const engine::Object& object) {
     return false;
 }
 
+// A world point of a UI rectangle on the screen: an overlay's world x, y are screen pixels; a
+// world canvas is seen through its camera.
+std::optional<glm::vec2> OnScreen(const engine::RectTransform& rect, glm::vec3 world) {
+    const engine::Canvas* canvas = rect.canvas();
+    if (canvas == nullptr || canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) {
+        return Reachable({world.x, world.y, 1.0f});
+    }
+    return Through(canvas->eventCamera(), world);
+}
+
 }  // namespace
 
 std::optional<glm::vec2> Of(glm::vec3 world) {
@@ -51,13 +61,7 @@ std::optional<glm::vec2> Of(glm::vec3 world) {
 
 std::optional<glm::vec2> Of(const engine::RectTransform& rect) {
     const auto corners = rect.GetWorldCorners();
-    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
-    const engine::Canvas* canvas = rect.canvas();
-    if (canvas == nullptr || canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) {
-        // An overlay places its objects so that world x, y are screen pixels.
-        return Reachable({middle.x, middle.y, 1.0f});
-    }
-    return Through(canvas->eventCamera(), middle);
+    return OnScreen(rect, (corners[0] + corners[2]) * 0.5f);
 }
 
 std::optional<glm::vec2> Of(const engine::Object& object) {
@@ -68,6 +72,16 @@ std::optional<glm::vec2> Of(const engine::Object& object) {
         return Of(object.transform.TransformPoint(box->center()));
     }
     return Of(object.transform.position());
+}
+
+engine::Object* FirstHit(glm::vec2 at, int layerMask) {
+    const engine::Camera* camera = engine::Camera::main();
+    engine::RaycastHit hit;
+    if (camera == nullptr || !engine::Physics::Raycast(camera->ScreenPointToRay(at), hit,
+                                                       engine::Physics::Infinity, layerMask)) {
+        return nullptr;
+    }
+    return hit.object.Get();
 }
 
 std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask) {
@@ -90,11 +104,11 @@ std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask) 
                 if (!at) {
                     continue;
                 }
-                const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
-                    camera->ScreenPointToRay(*at), engine::Physics::Infinity, layerMask);
-                if (hits.empty() || !Within(hits.front().object.Get(), object)) {
+                if (!Within(FirstHit(*at, layerMask), object)) {
                     continue;
                 }
+                const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
+                    camera->ScreenPointToRay(*at), engine::Physics::Infinity, layerMask);
                 if (std::all_of(hits.begin(), hits.end(), [&](const engine::RaycastHit& hit) {
                         return Within(hit.object.Get(), object);
                     })) {
@@ -107,14 +121,31 @@ std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask) 
     return first;
 }
 
-engine::Object* FirstHit(glm::vec2 at, int layerMask) {
-    const engine::Camera* camera = engine::Camera::main();
-    engine::RaycastHit hit;
-    if (camera == nullptr || !engine::Physics::Raycast(camera->ScreenPointToRay(at), hit,
-                                                       engine::Physics::Infinity, layerMask)) {
-        return nullptr;
+std::optional<glm::vec2> Uncovered(const engine::RectTransform& rect,
+                                   std::span<const engine::RectTransform* const> covers) {
+    const auto corners = rect.GetWorldCorners();
+    const auto covered = [&](glm::vec2 at) {
+        return std::any_of(covers.begin(), covers.end(), [&](const engine::RectTransform* cover) {
+            const auto a = cover->GetWorldCorners();
+            const auto from = OnScreen(*cover, a[0]);
+            const auto to = OnScreen(*cover, a[2]);
+            return from && to && at.x >= std::min(from->x, to->x) &&
+                   at.x <= std::max(from->x, to->x) && at.y >= std::min(from->y, to->y) &&
+                   at.y <= std::max(from->y, to->y);
+        });
+    };
+    constexpr float steps[] = {0.5f, 0.2f, 0.8f};
+    for (const float u : steps) {
+        for (const float v : steps) {
+            const glm::vec3 world =
+                corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
+            const auto at = OnScreen(rect, world);
+            if (at && !covered(*at)) {
+                return at;
+            }
+        }
     }
-    return hit.object.Get();
+    return std::nullopt;
 }
 
 std::optional<glm::vec2> Empty(glm::vec2 preferred, int layerMask) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,11 @@ std::optional<glm::vec2> Of(const engine::Object& object);
 // without a box by its middle, as Of gives it. Points with nothing else behind them on the ray
 // come first, since a close-up's spot hands its press on to what lies behind it.
 std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask);
+
+// A point of the UI rectangle outside every rectangle of `covers` (drawn over it), its middle
+// when that is free; none when it is off the screen or wholly covered.
+std::optional<glm::vec2> Uncovered(const engine::RectTransform& rect,
+                                   std::span<const engine::RectTransform* const> covers);
 
 // What a press at the screen point reaches first among the colliders on `layerMask`.
 engine::Object* FirstHit(glm::vec2 at, int layerMask);

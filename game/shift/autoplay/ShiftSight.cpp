@@ -10,7 +10,6 @@
 #include "game/catalogue/Catagory.h"
 #include "game/catalogue/LevelSettings.h"
 #include "game/catalogue/Meal.h"
-#include "game/common/Extentions.h"
 #include "game/common/OrderList.h"
 #include "game/common/OrderListCell.h"
 #include "game/shift/LevelController.h"
@@ -173,11 +172,25 @@ ZoomSpot* ShownSpot() {
     return CameraTableZoom::currentZoomSpot.Get();
 }
 
+engine::Object* Named(const engine::Object& root, std::string_view name) {
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        engine::Object* child = root.GetChild(i);
+        if (!Shown(*child)) {
+            continue;
+        }
+        if (child->name == name) {
+            return child;
+        }
+        if (engine::Object* found = Named(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 engine::Object* HudControl(std::string_view name) {
     const GUIController* hud = GUIController::instance.Get();
-    engine::Object* control =
-        hud != nullptr ? Extentions::FindDeepChild(hud->object().Root(), name) : nullptr;
-    return control != nullptr && Shown(*control) ? control : nullptr;
+    return hud != nullptr ? Named(hud->object().Root(), name) : nullptr;
 }
 
 }  // namespace ShiftSight

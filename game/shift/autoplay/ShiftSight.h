@@ -52,6 +52,9 @@ Delivery NextDelivery(bool rightMeal);
 
 // The spot the camera shows, or none in the overview.
 ZoomSpot* ShownSpot();
+// The shown object below `root` with exactly that name (a search by part of a name would take
+// a cell's "Background" for the "Back" control).
+engine::Object* Named(const engine::Object& root, std::string_view name);
 // A control of the live HUD by its object's name.
 engine::Object* HudControl(std::string_view name);
 

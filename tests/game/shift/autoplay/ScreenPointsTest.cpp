@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/ui/RectTransform.h"
 #include "game/input/LayerMasks.h"
 #include "game/input/TouchScene.h"
 #include "game/shift/autoplay/ScreenPoints.h"
@@ -53,6 +54,26 @@ TEST_F(ScreenPointsTest, FreeSpaceIsNearThePreferredPointButOffEveryObject) {
     EXPECT_LT(glm::distance(*free, glm::vec2{540, 960}), 0.4f * 1920.0f);
     EXPECT_EQ(ScreenPoints::Empty({0.5f, 0.9f}, LayerMasks::clickableMask),
               glm::vec2(540, 0.9f * 1920));
+}
+
+TEST_F(ScreenPointsTest, AControlIsTouchedWhereNothingDrawnOverItCovers) {
+    // A 400 x 200 control at (100, 100) and a card over its middle half.
+    engine::Object& panel = UiPanel({{100, 100, 400, 200}, {200, 100, 200, 200}});
+    const auto* control = panel.GetChild(0)->GetComponent<engine::RectTransform>();
+    const auto* card = panel.GetChild(1)->GetComponent<engine::RectTransform>();
+    Step();
+    const auto alone = ScreenPoints::Uncovered(*control, {});
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(*alone, glm::vec2(300, 200));
+    const engine::RectTransform* covers[] = {card};
+    const auto free = ScreenPoints::Uncovered(*control, covers);
+    ASSERT_TRUE(free);
+    EXPECT_TRUE(free->x < 200 || free->x > 400) << free->x;
+    EXPECT_GE(free->x, 100);
+    EXPECT_LE(free->x, 500);
+    // Wholly covered, it cannot be touched.
+    const engine::RectTransform* all[] = {control};
+    EXPECT_FALSE(ScreenPoints::Uncovered(*control, all));
 }
 
 }  // namespace
