@@ -200,15 +200,16 @@ TEST_F(TabletTest, TheSpaceBarSwitchesPagesThatSlideInGameTime) {
     EXPECT_EQ(app->currentPage, app->mainMenu);
 }
 
-// Disabled: the cell under the finger hears no press yet (see the branch report); the press
-// already stays on the tablet.
-TEST_F(TabletTest, DISABLED_ATapOnACellStaysOnTheTablet) {
+TEST_F(TabletTest, ATapOnACellStaysOnTheTablet) {
     // A table's spot right behind the tablet, which a press falling through would reach.
     Spot("TableBehind", {0.0f, 0.0f, 3.0f}, {0, 1, -2}, {0, 0, 1});
     OrderAppManager::ZoomToAppManager();
     Settle();
     const OrderListCell& cell = *app->catagoryList->cells[1];
     const auto corners = cell.rectTransform->GetWorldCorners();
+    // Drawn at its full size once its pop has played.
+    EXPECT_NEAR(glm::distance(corners[0], corners[2]), glm::length(glm::vec2(296, 236)) * 0.0008f,
+                1e-4f);
     const glm::vec2 at = ScreenOf((corners[0] + corners[2]) * 0.5f);
     Tap(at);
     EXPECT_EQ(app->currentPage, app->orderScreen);
