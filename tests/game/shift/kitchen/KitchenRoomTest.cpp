@@ -28,6 +28,7 @@
 #include "game/common/OrderList.h"
 #include "game/common/OrderListCell.h"
 #include "game/shift/LevelController.h"
+#include "game/shift/ShiftCounts.h"
 #include "game/shift/dialogue/QuestionManager.h"
 #include "game/shift/kitchen/DraggableFood.h"
 #include "game/shift/kitchen/FoodPoint.h"
@@ -154,6 +155,7 @@ TEST_F(KitchenRoomTest,
     Tap(MiddleOf(borscht->object()));
     EXPECT_TRUE(OrdersComputer::foodItemsOrdered->empty());
     ASSERT_EQ(KitchenTV::numberOfOrders, 1);
+    EXPECT_EQ(ShiftCounts::NumberOfOrders(), 1);  // the HUD's kitchen counter
     const KitchenTVCell* row = KitchenTV::instance->topCell.Get();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->itemName->text, "Borscht:");
