@@ -198,7 +198,7 @@ TEST_F(KitchenRoomTest,
         const glm::vec3 v = engine::Camera::main()->WorldToViewportPoint(corner);
         EXPECT_GT(v.x, 0.0f);
         EXPECT_LT(v.x, 1.0f);
-        EXPECT_LT(v.y, 1.0f);
+        EXPECT_LT(v.y, 0.84f);  // below the HUD
     }
     for (const auto& place : FoodTable::instance->foodPoints) {
         const glm::vec3 v =
