@@ -82,6 +82,8 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
     ArgumentReader reader(args);
     std::vector<std::string> words;
     bool imagesGiven = false;
+    bool roleGiven = false;
+    bool versionGiven = false;
     while (!reader.Done()) {
         const std::string arg = reader.Take();
         if (arg == "--db") {
@@ -93,6 +95,25 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
                 return Fail("--images needs the folder of the menu's pictures");
             }
             imagesGiven = true;
+        } else if (arg == "--role") {
+            std::string name;
+            const bool taken = reader.TakeValue(name);
+            const std::optional<Role> role = ParseRole(name);
+            if (!taken || !role) {
+                return Fail("--role needs manager or staff");
+            }
+            options.role = *role;
+            roleGiven = true;
+        } else if (arg == "--version") {
+            std::string number;
+            const bool taken = reader.TakeValue(number);
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), options.version);
+            if (!taken || error != std::errc() || end != number.data() + number.size() ||
+                options.version < 1) {
+                return Fail("--version needs a version number from 1 up");
+            }
+            versionGiven = true;
         } else if (arg.starts_with("--")) {
             return Fail("admin does not take \"" + arg + "\"");
         } else {
@@ -109,7 +130,7 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
     std::string problem;
     if (task == "add-user") {
         options.command = Command::AddUser;
-        problem = expect(1, "admin --db FILE add-user EMAIL");
+        problem = expect(1, "admin --db FILE add-user EMAIL [--role manager|staff]");
         if (problem.empty()) {
             options.email = words[1];
         }
@@ -124,7 +145,7 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
         }
     } else if (task == "export-menu") {
         options.command = Command::ExportMenu;
-        problem = expect(0, "admin --db FILE export-menu");
+        problem = expect(0, "admin --db FILE export-menu [--version N]");
     } else if (task == "list-users") {
         options.command = Command::ListUsers;
         problem = expect(0, "admin --db FILE list-users");
@@ -133,6 +154,12 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
     }
     if (problem.empty() && imagesGiven && options.command != Command::ImportMenu) {
         problem = "--images goes with import-menu only";
+    }
+    if (problem.empty() && roleGiven && options.command != Command::AddUser) {
+        problem = "--role goes with add-user only";
+    }
+    if (problem.empty() && versionGiven && options.command != Command::ExportMenu) {
+        problem = "--version goes with export-menu only";
     }
     if (problem.empty() && options.db.empty()) {
         problem = "admin needs --db FILE";
@@ -170,13 +197,15 @@ std::string ServeUsage() {
 }
 
 std::string AdminUsage() {
-    return "menu-backoffice admin --db FILE add-user EMAIL\n"
+    return "menu-backoffice admin --db FILE add-user EMAIL [--role manager|staff]\n"
            "  Adds a user; the password (8 characters or more) is read from standard input.\n"
+           "  Staff (the default) sign in for the game; a manager also edits the menu.\n"
            "menu-backoffice admin --db FILE import-menu MENU.json --images DIR\n"
            "  Replaces the menu with MENU.json (the GetMenu reply format) and the pictures it\n"
            "  names, taken from DIR. Nothing changes unless every one is there and valid.\n"
-           "menu-backoffice admin --db FILE export-menu\n"
-           "  Writes the menu JSON to standard output.\n"
+           "  The menu becomes a new numbered version.\n"
+           "menu-backoffice admin --db FILE export-menu [--version N]\n"
+           "  Writes the menu JSON (the game's, or version N) to standard output.\n"
            "menu-backoffice admin --db FILE list-users\n"
            "  Lists the users' e-mail addresses.\n";
 }

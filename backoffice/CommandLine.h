@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "backoffice/Role.h"
 
 namespace backoffice {
 
@@ -18,6 +21,8 @@ struct CommandLine {
     std::string demoData;
     // admin
     std::string email;
+    Role role = Role::Staff;
+    std::int64_t version = 0;  // export-menu: 0 for the menu the game gets
     std::string menuFile;
     std::string imagesDir;
 };
