@@ -68,6 +68,10 @@ ParsedCommandLine ParseServe(const std::vector<std::string>& args, CommandLine o
             if (!reader.TakeValue(options.demoData)) {
                 return Fail("--demo-data needs a folder");
             }
+        } else if (arg == "--web-app") {
+            if (!reader.TakeValue(options.webApp)) {
+                return Fail("--web-app needs a folder");
+            }
         } else {
             return Fail("serve does not take \"" + arg + "\"");
         }
@@ -182,6 +186,7 @@ std::string GeneralUsage() {
 
 std::string ServeUsage() {
     return "menu-backoffice serve --db FILE [--port N] [--bind ADDR] [--demo] [--demo-data DIR]\n"
+           "                      [--web-app DIR]\n"
            "  Serves the menu to the game until SIGINT or SIGTERM. The first line on standard\n"
            "  output is \"listening on ADDR:PORT\".\n"
            "  --db FILE          the SQLite database (made when missing), or a PostgreSQL\n"
@@ -191,6 +196,8 @@ std::string ServeUsage() {
            "  --demo             fill an empty database with the demo restaurant; loopback only\n"
            "  --demo-data DIR    the demo menu.json and images/ (default: the repo's "
            "assets/demo)\n"
+           "  --web-app DIR      the manager pages served at / (default: the repo's\n"
+           "                     assets/backoffice)\n"
            "  Environment: MENU_BACKOFFICE_DEMO_PASSWORD (demo account password, default demo),\n"
            "  MENU_BACKOFFICE_IDLE_TIMEOUT (seconds, default 1800) and\n"
            "  MENU_BACKOFFICE_SESSION_LIFETIME (seconds, default 43200).\n";
@@ -211,9 +218,11 @@ std::string AdminUsage() {
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
-                                   const std::string& defaultDemoData) {
+                                   const std::string& defaultDemoData,
+                                   const std::string& defaultWebApp) {
     CommandLine options;
     options.demoData = defaultDemoData;
+    options.webApp = defaultWebApp;
     if (args.empty()) {
         return Fail("no command given");
     }

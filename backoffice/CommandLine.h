@@ -19,6 +19,7 @@ struct CommandLine {
     std::string bind = "127.0.0.1";
     bool demo = false;
     std::string demoData;
+    std::string webApp;  // the manager pages' files
     // admin
     std::string email;
     Role role = Role::Staff;
@@ -32,9 +33,11 @@ struct ParsedCommandLine {
     std::string error;  // one line; empty when the command line was fine
 };
 
-// `args` without the program name. `defaultDemoData` is the folder --demo-data defaults to.
+// `args` without the program name. `defaultDemoData` and `defaultWebApp` are the folders
+// --demo-data and --web-app default to.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
-                                   const std::string& defaultDemoData);
+                                   const std::string& defaultDemoData,
+                                   const std::string& defaultWebApp = {});
 
 std::string GeneralUsage();
 std::string ServeUsage();

@@ -16,6 +16,7 @@
 #include "backoffice/ServerLog.h"
 #include "backoffice/SessionCookie.h"
 #include "backoffice/SignInBody.h"
+#include "backoffice/WebApp.h"
 #include "backoffice/WorkerPool.h"
 
 namespace backoffice {
@@ -97,6 +98,7 @@ struct BackOfficeServer::Routes {
           menuCache(menu, clock),
           renderings(settings.renderingCacheBytes),
           admin(database, accounts, sessions, menu, clock),
+          webApp(settings.webAppDir),
           http(WithAdminBodies(settings.http),
                {[this](HttpRequest request, Responder respond) {
                     Handle(std::move(request), std::move(respond));
@@ -148,6 +150,7 @@ struct BackOfficeServer::Routes {
     MenuCache menuCache;
     RenderingCache renderings;
     AdminApi admin;
+    WebApp webApp;
     HttpServer http;
     // Last, so that their running tasks, which use everything above, end before the rest goes.
     WorkerPool workers;
@@ -185,6 +188,9 @@ void BackOfficeServer::Routes::Handle(HttpRequest request, Responder respond) {
                  [this](const HttpRequest& request, const Responder& respond) {
                      respond(admin.Handle(request));
                  });
+    } else if (std::optional<HttpReply> page =
+                   request.method == "GET" ? webApp.Find(path) : std::nullopt) {
+        respond(std::move(*page));
     } else {
         respond(ErrorReply(404, "not found"));
     }

@@ -30,6 +30,8 @@ struct ServerSettings {
     std::size_t maxQueuedWork = 1024;
     std::size_t maxQueuedSignIns = 256;
     std::size_t renderingCacheBytes = 64u * 1024 * 1024;
+    // The manager pages' files, served at /; none when empty.
+    std::string webAppDir;
 
     std::size_t DatabaseConnections() const { return workers + passwordCheckers; }
 };

@@ -210,8 +210,11 @@ TEST_F(AdminApiTest, PublishedDraftsReachTheGameAndOldVersionsComeBack) {
 TEST_F(AdminApiTest, EveryReplyForbidsInlineScriptFramingAndSniffing) {
     PagesClient manager = Manager();
     ASSERT_TRUE(manager.signedIn);
-    for (const httplib::Result& reply :
-         {manager.Get("/api/Admin/Session"), manager.game.GetMenu(), manager.Get("/nothing")}) {
+    httplib::Result replies[] = {manager.game.Http().Get("/"), manager.Get("/api/Admin/Session"),
+                                 manager.game.GetMenu(), manager.Get("/nothing")};
+    ASSERT_EQ(replies[0]->status, 200);
+    EXPECT_EQ(replies[0]->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    for (const httplib::Result& reply : replies) {
         ASSERT_TRUE(reply);
         const std::string policy = reply->get_header_value("Content-Security-Policy");
         EXPECT_NE(policy.find("script-src 'self'"), std::string::npos);
