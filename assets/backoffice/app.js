@@ -14,6 +14,7 @@ const state = {
   category: null,  // the id of the category whose meals are shown
   editing: null,   // {kind, categoryId, item} while a form is open
   versions: [],
+  notice: null,
 };
 
 export function t(key, values = {}) {
@@ -24,10 +25,23 @@ export function t(key, values = {}) {
 const app = document.getElementById("app");
 const notice = document.getElementById("notice");
 
-function say(message, kind = "ok") {
-  notice.textContent = message;
-  notice.className = "notice " + kind;
-  notice.hidden = !message;
+// The notice is kept as its text key, so it follows a change of language.
+function say(key, values = {}, kind = "ok") {
+  state.notice = { key, values, kind };
+  showNotice();
+}
+
+// A reason the back office gave, shown as it came.
+function sayRefusal(message) {
+  state.notice = { message, kind: "danger" };
+  showNotice();
+}
+
+function showNotice() {
+  const shown = state.notice;
+  notice.textContent = shown ? shown.message ?? t(shown.key, shown.values) : "";
+  notice.className = "notice " + (shown?.kind ?? "");
+  notice.hidden = !shown;
 }
 
 function expired(reply) {
@@ -37,7 +51,7 @@ function expired(reply) {
     return true;
   }
   if (reply.status === 0) {
-    say(t("offline"), "danger");
+    say("offline", {}, "danger");
     return true;
   }
   return false;
@@ -54,7 +68,7 @@ export async function saveMenu(menu) {
   }
   state.menu = menu;
   state.version = reply.body.version;
-  say(t("saved"));
+  say("saved");
   render();
   return { saved: true };
 }
@@ -224,10 +238,14 @@ function publishView() {
     }
     if (reply.status === 200) {
       await loadEverything();
-      say(t("published", { number: reply.body.version }));
+      say("published", { number: reply.body.version });
       render();
     } else {
-      say(reply.status === 409 ? t("staleDraft") : reply.body?.error ?? "", "danger");
+      if (reply.status === 409) {
+        say("staleDraft", {}, "danger");
+      } else {
+        sayRefusal(reply.body?.error ?? "");
+      }
     }
   };
   return el("section", { class: "card publish", id: "publish" },
@@ -249,10 +267,10 @@ function historyView() {
     }
     if (reply.status === 200) {
       await loadEverything();
-      say(t("republished", { number, new: reply.body.version }));
+      say("republished", { number, new: reply.body.version });
       render();
     } else {
-      say(reply.body?.error ?? "", "danger");
+      sayRefusal(reply.body?.error ?? "");
     }
   };
   return el("section", { class: "card", id: "history" },
@@ -294,6 +312,7 @@ export function render() {
   document.getElementById("title").textContent = t("title");
   document.getElementById("language-label").textContent = t("language");
   document.getElementById("who").textContent = state.account?.email ?? "";
+  showNotice();
   if (!state.account) {
     replaceChildren(app, signInView());
   } else if (state.account.role !== "manager") {
@@ -308,7 +327,7 @@ async function start() {
   const reply = await api.session();
   state.account = reply.status === 200 ? reply.body : null;
   if (reply.status === 0) {
-    say(t("offline"), "danger");
+    say("offline", {}, "danger");
   }
   if (state.account?.role === "manager") {
     await loadEverything();

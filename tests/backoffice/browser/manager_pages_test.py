@@ -4,7 +4,9 @@
 One browser session walks the whole flow: a staff account sees no editing; the demo manager
 signs in, adds a category with a picture and two meals, reorders them, is refused an invalid
 price beside its field with nothing saved, publishes, and the game's GetMenu serves the new
-menu. Screenshots at desktop and phone widths go to the folder given by --screenshots.
+menu. Given --game, the game itself then starts headless against the same back office, signs
+in with its preset button and must load the published menu. Screenshots at desktop and phone
+widths go to the folder given by --screenshots.
 
 Exit code 77 (skipped) when Chromium, its driver or Selenium is not installed.
 """
@@ -18,12 +20,15 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.request
 import zlib
 
 SKIPPED = 77
 DEMO_EMAIL = "demo@menu-trainer.local"
-DEMO_PASSWORD = "tasting-menu-42"
+# The password the game's committed preset buttons sign in with.
+DEMO_PASSWORD = "demo"
+GAME_WAIT_SECONDS = 90
 
 try:
     from selenium import webdriver
@@ -121,6 +126,39 @@ class Browser:
             return json.loads(reply.read())
 
 
+def game_loads(game, script, url, folder, expected):
+    """Whether the headless game, signed in through its preset, loads a menu naming `expected`.
+
+    The game keeps the menu it loaded in its data folder for offline starts: that copy is what
+    it got from the back office.
+    """
+    data = os.path.join(folder, "game-data")
+    log_path = os.path.join(folder, "game.log")
+    with open(log_path, "w") as log:
+        process = subprocess.Popen(
+            [game, "--headless", "--realtime", "--start-scene", "SignIn", "--api-url", url,
+             "--input", script, "--data-dir", data], stdout=log, stderr=subprocess.STDOUT)
+    try:
+        deadline = time.monotonic() + GAME_WAIT_SECONDS
+        while time.monotonic() < deadline and process.poll() is None:
+            with open(log_path, errors="replace") as log:
+                if "scene loaded: GameModeSelection" in log.read():
+                    break
+            time.sleep(0.5)
+    finally:
+        process.terminate()
+        process.wait(timeout=20)
+    kept = ""
+    for root, _, files in os.walk(data):
+        for name in files:
+            with open(os.path.join(root, name), errors="replace") as file:
+                kept += file.read()
+    if expected not in kept:
+        with open(log_path, errors="replace") as log:
+            print(log.read()[-4000:])
+    return expected in kept
+
+
 def rows(browser, css):
     return [row.find_element(By.CSS_SELECTOR, ".name").text
             for row in browser.driver.find_elements(By.CSS_SELECTOR, css + " .row")]
@@ -131,13 +169,16 @@ def check(condition, what):
         raise AssertionError(what)
 
 
-def run(binary, shots, folder):
+def run(binary, game, game_input, shots, folder):
     office = BackOffice(binary, folder)
     browser = None
     try:
         office.admin("add-user", "waiter@bistro.example", password="floor-secret-7\n")
         browser = Browser(office.url, shots)
 
+        browser.driver.get(office.url)
+        browser.find("#email")
+        browser.screenshot("sign-in-phone", 390, 844)
         browser.sign_in("waiter@bistro.example", "floor-secret-7")
         browser.find("#staff-only")
         check(not browser.driver.find_elements(By.CSS_SELECTOR, "#categories, #publish"),
@@ -199,10 +240,10 @@ def run(binary, shots, folder):
 
         browser.click("#publish-button")
         browser.text_becomes("#notice", "Published as version 2")
-        game = browser.api("/api/Menu/GetMenu")
-        soups = [c for c in game if c["name"] == "Soups"]
+        served = browser.api("/api/Menu/GetMenu")
+        soups = [c for c in served if c["name"] == "Soups"]
         check(len(soups) == 1, "the game's menu has the new category")
-        check(game[0]["name"] == "Soups" and game[0]["index"] == 0,
+        check(served[0]["name"] == "Soups" and served[0]["index"] == 0,
               "the category dragged to the top comes first")
         check([m["name"] for m in soups[0]["menuItems"]] == ["Pea soup", "Tomato soup"],
               "the game's menu has the meals in their new order")
@@ -212,7 +253,12 @@ def run(binary, shots, folder):
 
         browser.driver.find_element(By.CSS_SELECTOR, "#language").send_keys("Українська")
         browser.text_becomes("#publish-button", "Опублікувати")
+        browser.text_becomes("#notice", "Опубліковано як версію 2")
         browser.screenshot("meals-ukrainian-phone", 390, 844)
+
+        if game:
+            check(game_loads(game, game_input, office.url, folder, "Pea soup"),
+                  "the game did not load the published menu")
     finally:
         if browser:
             browser.driver.quit()
@@ -223,6 +269,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True, help="the menu-backoffice binary")
     parser.add_argument("--screenshots", required=True, help="the folder for the screenshots")
+    parser.add_argument("--game", help="the menu-trainer binary, to check that it loads the menu")
+    parser.add_argument("--game-input", help="the input script that signs the game in")
     arguments = parser.parse_args()
     missing = [name for name in ("chromium", "chromedriver") if not shutil.which(name)]
     if missing:
@@ -230,7 +278,7 @@ def main():
         return SKIPPED
     os.makedirs(arguments.screenshots, exist_ok=True)
     with tempfile.TemporaryDirectory() as folder:
-        run(arguments.binary, arguments.screenshots, folder)
+        run(arguments.binary, arguments.game, arguments.game_input, arguments.screenshots, folder)
     print("the manager pages work; screenshots in " + arguments.screenshots)
     return 0
 
