@@ -140,29 +140,25 @@ TEST_F(AdminApiTest, UploadsAreCheckedRenamedAndEncodedAgain) {
     ASSERT_EQ(served->status, 200);
     EXPECT_EQ(served->body.find("script"), std::string::npos);
 
-    std::string bomb = PngBytes(1, 1);
-    // The header's width and height (bytes 16 to 23) claim 100000 x 100000.
-    for (const int at : {16, 20}) {
-        bomb[at] = 0;
-        bomb[at + 1] = 0x01;
-        bomb[at + 2] = static_cast<char>(0x86);
-        bomb[at + 3] = static_cast<char>(0xA0);
-    }
+    const std::vector<std::uint8_t> declaring = backofficetest::PngDeclaring(100000);
+    const std::string bomb(declaring.begin(), declaring.end());
     const struct {
         std::string name;
         std::string bytes;
-        int status;
+        const char* says;
     } refused[] = {
-        {"not-a-picture", "GIF89a this is no picture", 400},
-        {"too-many-pixels", PngBytes(1300, 10), 400},
-        {"bomb", bomb, 400},
-        {"empty", "", 400},
+        {"not-a-picture", "GIF89a this is no picture", "not a PNG or JPEG"},
+        {"too-many-pixels", PngBytes(1300, 10), "1300x10 pixels"},
+        {"bomb", bomb, "100000x100000 pixels"},
+        {"empty", "", "empty"},
     };
     for (const auto& upload : refused) {
         const httplib::Result reply =
             manager.Post("/api/Admin/Images?fileName=" + upload.name + ".png", upload.bytes);
         ASSERT_TRUE(reply) << upload.name;
-        EXPECT_EQ(reply->status, upload.status) << upload.name << ": " << reply->body;
+        EXPECT_EQ(reply->status, 400) << upload.name;
+        EXPECT_NE(reply->body.find(upload.says), std::string::npos)
+            << upload.name << ": " << reply->body;
     }
 
     // A file over the limit is refused from its header, before its bytes are sent.
