@@ -16,10 +16,10 @@ constexpr std::size_t kMaxMenuBytes = 1024 * 1024;
 constexpr std::string_view kVersionsPath = "Versions/";
 constexpr std::string_view kRepublishSuffix = "/Publish";
 
-std::optional<std::int64_t> ParseVersionNumber(std::string_view text) {
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 1) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 0) {
         return std::nullopt;
     }
     return number;
@@ -120,12 +120,22 @@ HttpReply AdminApi::PutMenu(const HttpRequest& request) {
     if (!request.Header("Content-Type").starts_with("application/json")) {
         return ErrorReply(415, "send the menu as application/json");
     }
+    // If-Match names the draft version the page changed; without it the menu replaces any.
+    const std::string_view basedOnText = request.Header("If-Match");
+    const std::optional<std::int64_t> basedOn = ParseWholeNumber(basedOnText);
+    if (!basedOnText.empty() && !basedOn) {
+        return ErrorReply(400, "If-Match takes the draft version the menu was changed from");
+    }
     const MenuParseResult parsed = ParseMenuDocument(request.body);
     if (!parsed.problems.empty()) {
         const MenuProblem& first = parsed.problems.front();
         return JsonReply(400, {{"error", first.message}, {"path", first.path}});
     }
-    return JsonReply(200, {{"version", draft.Save(parsed.menu)}});
+    const std::optional<std::int64_t> version = draft.Save(parsed.menu, basedOn);
+    if (!version) {
+        return ErrorReply(409, "the draft was changed meanwhile; load it again");
+    }
+    return JsonReply(200, {{"version", *version}});
 }
 
 HttpReply AdminApi::PostImage(const HttpRequest& request) {
@@ -188,7 +198,7 @@ HttpReply AdminApi::Versions() {
 }
 
 HttpReply AdminApi::Republish(const std::string& number, const Caller& caller) {
-    const std::optional<std::int64_t> parsed = ParseVersionNumber(number);
+    const std::optional<std::int64_t> parsed = ParseWholeNumber(number);
     const std::optional<std::int64_t> version =
         parsed ? draft.Republish(*parsed, {caller.user.email, clock()}) : std::nullopt;
     if (!version) {

@@ -17,7 +17,8 @@ namespace backoffice {
 // The manager pages' API, every path under /api/Admin/:
 //   GET  Session                  -> {email, role, csrfToken}
 //   GET  Menu                     -> {version, menu}: the draft in the GetMenu format
-//   PUT  Menu                     the GetMenu format -> {version}; 400 {error, path}
+//   PUT  Menu                     the GetMenu format -> {version}; 400 {error, path}; 409
+//                                    when If-Match names a draft version since replaced
 //   POST Images?fileName=NAME     a picture's bytes -> 201 {fileName, width, height}; 400
 //   GET  Images?fileName=&width=&height= -> a picture the draft may name, fitted
 //   POST Publish                  -> {version}; 400 for a missing picture, 409 when the

@@ -63,9 +63,12 @@ Draft MenuDraft::Load() {
     return {0, store.Load().menu};
 }
 
-std::int64_t MenuDraft::Save(const Menu& menu) {
+std::optional<std::int64_t> MenuDraft::Save(const Menu& menu, std::optional<std::int64_t> basedOn) {
     Connection db = database.Lock();
     Transaction transaction(db);
+    if (basedOn && *basedOn != DraftVersion(db)) {
+        return std::nullopt;
+    }
     const std::int64_t version = WriteDraft(db, menu);
     transaction.Commit();
     return version;

@@ -32,8 +32,11 @@ public:
     MenuDraft(Database& database, MenuStore& store);
 
     Draft Load();
-    // `menu` must have passed ParseMenuDocument. Returns the draft's new version.
-    std::int64_t Save(const Menu& menu);
+    // `menu` must have passed ParseMenuDocument. Returns the draft's new version; nullopt,
+    // saving nothing, when `basedOn` is given and the draft has moved past it, so one
+    // manager's edit never silently undoes another's.
+    std::optional<std::int64_t> Save(const Menu& menu,
+                                     std::optional<std::int64_t> basedOn = std::nullopt);
     // `bytes` must be a picture already checked (AcceptUpload).
     void AddPicture(const std::string& name, std::span<const std::uint8_t> bytes);
     // A picture the draft may name: uploaded since the last publish, or the published one.

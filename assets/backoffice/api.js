@@ -2,8 +2,8 @@
 // failure answers status 0, so the pages can say the service is unreachable.
 let csrfToken = "";
 
-async function call(method, path, body, contentType) {
-  const headers = {};
+async function call(method, path, body, contentType, extraHeaders = {}) {
+  const headers = { ...extraHeaders };
   if (method !== "GET") {
     headers["X-CSRF-Token"] = csrfToken;
   }
@@ -39,8 +39,10 @@ export function signIn(email, password) {
 }
 
 export const loadDraft = () => call("GET", "/api/Admin/Menu");
-export const saveDraft = (menu) =>
-  call("PUT", "/api/Admin/Menu", JSON.stringify(menu), "application/json");
+// `version`: the draft version the menu was changed from.
+export const saveDraft = (menu, version) =>
+  call("PUT", "/api/Admin/Menu", JSON.stringify(menu), "application/json",
+       { "If-Match": String(version) });
 export const uploadPicture = (file) =>
   call("POST", "/api/Admin/Images?fileName=" + encodeURIComponent(file.name), file,
        "application/octet-stream");

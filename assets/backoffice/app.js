@@ -59,8 +59,12 @@ function expired(reply) {
 
 // Sends the whole menu; on refusal nothing changes here either, and the reason comes back.
 export async function saveMenu(menu) {
-  const reply = await api.saveDraft(menu);
+  const reply = await api.saveDraft(menu, state.version);
   if (expired(reply)) {
+    return { saved: false };
+  }
+  if (reply.status === 409) {
+    say("staleDraft", {}, "danger");
     return { saved: false };
   }
   if (reply.status !== 200) {

@@ -28,8 +28,13 @@ public:
     }
 
     httplib::Result Get(const std::string& path) { return game.Http().Get(path, Headers()); }
-    httplib::Result Put(const std::string& path, const std::string& body) {
-        return game.Http().Put(path, Headers(true), body, "application/json");
+    httplib::Result Put(const std::string& path, const std::string& body,
+                        const std::string& basedOn = "") {
+        httplib::Headers headers = Headers(true);
+        if (!basedOn.empty()) {
+            headers.emplace("If-Match", basedOn);
+        }
+        return game.Http().Put(path, headers, body, "application/json");
     }
     httplib::Result Post(const std::string& path, const std::string& body = "",
                          const std::string& type = "application/octet-stream") {
@@ -119,7 +124,11 @@ TEST_F(AdminApiTest, AFaultyMenuIsRefusedWithItsPathAndChangesNothing) {
         EXPECT_EQ(body.at("path"), fault.path) << body.dump();
         EXPECT_FALSE(body.at("error").get<std::string>().empty());
     }
+    const std::string menu = DraftMenu(manager).dump();
+    EXPECT_EQ(manager.Put("/api/Admin/Menu", menu, "7")->status, 409);
+    EXPECT_EQ(manager.Put("/api/Admin/Menu", menu, "seven")->status, 400);
     EXPECT_EQ(manager.Get("/api/Admin/Menu")->body, before->body);
+    EXPECT_EQ(manager.Put("/api/Admin/Menu", menu, "0")->status, 200);
 }
 
 TEST_F(AdminApiTest, UploadsAreCheckedRenamedAndEncodedAgain) {

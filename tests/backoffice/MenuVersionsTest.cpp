@@ -69,8 +69,11 @@ TEST_P(MenuVersionsTest, TheDraftReachesTheGameOnlyWhenPublishedWithItsPictures)
     store->Replace(OneMealMenu("Tea", "tea.png"), {{"tea.png", Png(10)}}, {"import", 1});
     EXPECT_EQ(draft->Load().menu.categories[0].menuItems[0].name, "Tea");
 
-    const std::int64_t saved = draft->Save(OneMealMenu("Lemonade", "lemon.png"));
+    const std::int64_t saved = *draft->Save(OneMealMenu("Lemonade", "lemon.png"), 0);
     EXPECT_EQ(draft->Load().version, saved);
+    // A save based on a version since replaced changes nothing.
+    EXPECT_FALSE(draft->Save(OneMealMenu("Cola", "lemon.png"), saved - 1));
+    EXPECT_EQ(draft->Load().menu.categories[0].menuItems[0].name, "Lemonade");
     EXPECT_EQ(store->Load().menu.categories[0].menuItems[0].name, "Tea");
 
     const backoffice::DraftPublishResult refused = draft->Publish({"boss@example.com", 2});
