@@ -21,6 +21,10 @@ bool IsBlankOrControl(char c) {
     return u <= 0x20 || u == 0x7f;
 }
 
+Role RoleFromColumn(const std::string& text) {
+    return ParseRole(text).value_or(Role::Staff);
+}
+
 }  // namespace
 
 std::string CheckEmail(std::string_view email) {
@@ -40,7 +44,7 @@ std::string CheckEmail(std::string_view email) {
 
 Accounts::Accounts(Database& database, Clock clock) : database(database), clock(std::move(clock)) {}
 
-User Accounts::AddUser(std::string_view email, std::string_view password) {
+User Accounts::AddUser(std::string_view email, std::string_view password, Role role) {
     if (const std::string problem = CheckEmail(email); !problem.empty()) {
         throw std::invalid_argument(problem);
     }
@@ -53,10 +57,11 @@ User Accounts::AddUser(std::string_view email, std::string_view password) {
         throw std::invalid_argument("a user with the e-mail " + std::string(email) +
                                     " already exists");
     }
-    User user{0, std::string(email), clock()};
+    User user{0, std::string(email), clock(), role};
     Statement insert = db.Prepare(
-        "INSERT INTO users(email, password_hash, created_at) VALUES(?, ?, ?) RETURNING id");
-    insert.Bind(1, user.email).Bind(2, hash).Bind(3, user.createdAt);
+        "INSERT INTO users(email, password_hash, created_at, role) VALUES(?, ?, ?, ?) RETURNING "
+        "id");
+    insert.Bind(1, user.email).Bind(2, hash).Bind(3, user.createdAt).Bind(4, RoleName(role));
     if (!insert.Step()) {
         throw DatabaseError("the database gave no id for the new user");
     }
@@ -79,12 +84,22 @@ std::optional<User> Accounts::CheckSignIn(std::string_view email, std::string_vi
     return found->first;
 }
 
+std::optional<User> Accounts::FindById(std::int64_t id) {
+    Connection db = database.Lock();
+    Statement query = db.Prepare("SELECT id, email, created_at, role FROM users WHERE id = ?");
+    query.Bind(1, id);
+    if (!query.Step()) {
+        return std::nullopt;
+    }
+    return User{query.Int(0), query.Text(1), query.Int(2), RoleFromColumn(query.Text(3))};
+}
+
 std::vector<User> Accounts::List() {
     Connection db = database.Lock();
-    Statement query = db.Prepare("SELECT id, email, created_at FROM users ORDER BY id");
+    Statement query = db.Prepare("SELECT id, email, created_at, role FROM users ORDER BY id");
     std::vector<User> users;
     while (query.Step()) {
-        users.push_back({query.Int(0), query.Text(1), query.Int(2)});
+        users.push_back({query.Int(0), query.Text(1), query.Int(2), RoleFromColumn(query.Text(3))});
     }
     return users;
 }
@@ -98,12 +113,14 @@ bool Accounts::Empty() {
 
 std::optional<std::pair<User, std::string>> Accounts::Find(Connection& db, std::string_view email) {
     Statement query = db.Prepare(
-        "SELECT id, email, created_at, password_hash FROM users WHERE lower(email) = lower(?)");
+        "SELECT id, email, created_at, password_hash, role FROM users WHERE lower(email) = "
+        "lower(?)");
     query.Bind(1, email);
     if (!query.Step()) {
         return std::nullopt;
     }
-    return std::pair{User{query.Int(0), query.Text(1), query.Int(2)}, query.Text(3)};
+    return std::pair{User{query.Int(0), query.Text(1), query.Int(2), RoleFromColumn(query.Text(4))},
+                     query.Text(3)};
 }
 
 }  // namespace backoffice

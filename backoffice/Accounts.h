@@ -8,6 +8,7 @@
 
 #include "backoffice/Clock.h"
 #include "backoffice/Database.h"
+#include "backoffice/Role.h"
 
 namespace backoffice {
 
@@ -15,6 +16,7 @@ struct User {
     std::int64_t id = 0;
     std::string email;
     std::int64_t createdAt = 0;
+    Role role = Role::Staff;
 };
 
 // Empty when `email` can be an account name; otherwise why not, in one line.
@@ -29,12 +31,13 @@ public:
 
     // Throws std::invalid_argument (bad e-mail or password, or the e-mail is taken) with a
     // message fit for the user.
-    User AddUser(std::string_view email, std::string_view password);
+    User AddUser(std::string_view email, std::string_view password, Role role = Role::Staff);
 
     // The user whose e-mail and password match. An unknown e-mail costs one hash as well, so
     // the time taken does not tell which of the two was wrong.
     std::optional<User> CheckSignIn(std::string_view email, std::string_view password);
 
+    std::optional<User> FindById(std::int64_t id);
     std::vector<User> List();
     bool Empty();
 

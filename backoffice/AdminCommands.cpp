@@ -29,8 +29,8 @@ int AddUser(Database& database, const CommandLine& options, const PasswordSource
     }
     Accounts accounts(database, SystemSeconds);
     try {
-        const User user = accounts.AddUser(options.email, *password);
-        out << "added user " << user.email << "\n";
+        const User user = accounts.AddUser(options.email, *password, options.role);
+        out << "added user " << user.email << " (" << RoleName(user.role) << ")\n";
     } catch (const std::invalid_argument& e) {
         engine::Log::Error(std::string("cannot add the user: ") + e.what());
         return 1;
@@ -50,6 +50,22 @@ int Import(Database& database, const CommandLine& options, std::ostream& out) {
     }
     out << "imported " << result.categories << " categories, " << result.meals << " meals and "
         << result.pictures << " pictures\n";
+    return 0;
+}
+
+int Export(Database& database, const CommandLine& options, std::ostream& out) {
+    MenuStore store(database);
+    if (options.version == 0) {
+        out << MenuToJson(store.Load().menu).dump(2) << "\n";
+        return 0;
+    }
+    const std::optional<VersionContent> version = store.LoadVersion(options.version);
+    if (!version) {
+        engine::Log::Error("there is no version " + std::to_string(options.version) +
+                           " of the menu");
+        return 1;
+    }
+    out << MenuToJson(version->menu).dump(2) << "\n";
     return 0;
 }
 
@@ -89,11 +105,10 @@ int RunAdmin(const CommandLine& options, const PasswordSource& readPassword, std
             case Command::ImportMenu:
                 return Import(database, options, out);
             case Command::ExportMenu:
-                out << MenuToJson(MenuStore(database).Load().menu).dump(2) << "\n";
-                return 0;
+                return Export(database, options, out);
             case Command::ListUsers:
                 for (const User& user : Accounts(database, SystemSeconds).List()) {
-                    out << user.email << "\n";
+                    out << user.email << " " << RoleName(user.role) << "\n";
                 }
                 return 0;
             default:

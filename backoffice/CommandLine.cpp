@@ -68,6 +68,10 @@ ParsedCommandLine ParseServe(const std::vector<std::string>& args, CommandLine o
             if (!reader.TakeValue(options.demoData)) {
                 return Fail("--demo-data needs a folder");
             }
+        } else if (arg == "--web-app") {
+            if (!reader.TakeValue(options.webApp)) {
+                return Fail("--web-app needs a folder");
+            }
         } else {
             return Fail("serve does not take \"" + arg + "\"");
         }
@@ -82,6 +86,8 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
     ArgumentReader reader(args);
     std::vector<std::string> words;
     bool imagesGiven = false;
+    bool roleGiven = false;
+    bool versionGiven = false;
     while (!reader.Done()) {
         const std::string arg = reader.Take();
         if (arg == "--db") {
@@ -93,6 +99,25 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
                 return Fail("--images needs the folder of the menu's pictures");
             }
             imagesGiven = true;
+        } else if (arg == "--role") {
+            std::string name;
+            const bool taken = reader.TakeValue(name);
+            const std::optional<Role> role = ParseRole(name);
+            if (!taken || !role) {
+                return Fail("--role needs manager or staff");
+            }
+            options.role = *role;
+            roleGiven = true;
+        } else if (arg == "--version") {
+            std::string number;
+            const bool taken = reader.TakeValue(number);
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), options.version);
+            if (!taken || error != std::errc() || end != number.data() + number.size() ||
+                options.version < 1) {
+                return Fail("--version needs a version number from 1 up");
+            }
+            versionGiven = true;
         } else if (arg.starts_with("--")) {
             return Fail("admin does not take \"" + arg + "\"");
         } else {
@@ -109,7 +134,7 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
     std::string problem;
     if (task == "add-user") {
         options.command = Command::AddUser;
-        problem = expect(1, "admin --db FILE add-user EMAIL");
+        problem = expect(1, "admin --db FILE add-user EMAIL [--role manager|staff]");
         if (problem.empty()) {
             options.email = words[1];
         }
@@ -124,7 +149,7 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
         }
     } else if (task == "export-menu") {
         options.command = Command::ExportMenu;
-        problem = expect(0, "admin --db FILE export-menu");
+        problem = expect(0, "admin --db FILE export-menu [--version N]");
     } else if (task == "list-users") {
         options.command = Command::ListUsers;
         problem = expect(0, "admin --db FILE list-users");
@@ -133,6 +158,12 @@ ParsedCommandLine ParseAdmin(const std::vector<std::string>& args, CommandLine o
     }
     if (problem.empty() && imagesGiven && options.command != Command::ImportMenu) {
         problem = "--images goes with import-menu only";
+    }
+    if (problem.empty() && roleGiven && options.command != Command::AddUser) {
+        problem = "--role goes with add-user only";
+    }
+    if (problem.empty() && versionGiven && options.command != Command::ExportMenu) {
+        problem = "--version goes with export-menu only";
     }
     if (problem.empty() && options.db.empty()) {
         problem = "admin needs --db FILE";
@@ -155,6 +186,7 @@ std::string GeneralUsage() {
 
 std::string ServeUsage() {
     return "menu-backoffice serve --db FILE [--port N] [--bind ADDR] [--demo] [--demo-data DIR]\n"
+           "                      [--web-app DIR]\n"
            "  Serves the menu to the game until SIGINT or SIGTERM. The first line on standard\n"
            "  output is \"listening on ADDR:PORT\".\n"
            "  --db FILE          the SQLite database (made when missing), or a PostgreSQL\n"
@@ -164,27 +196,33 @@ std::string ServeUsage() {
            "  --demo             fill an empty database with the demo restaurant; loopback only\n"
            "  --demo-data DIR    the demo menu.json and images/ (default: the repo's "
            "assets/demo)\n"
+           "  --web-app DIR      the manager pages served at / (default: the repo's\n"
+           "                     assets/backoffice)\n"
            "  Environment: MENU_BACKOFFICE_DEMO_PASSWORD (demo account password, default demo),\n"
            "  MENU_BACKOFFICE_IDLE_TIMEOUT (seconds, default 1800) and\n"
            "  MENU_BACKOFFICE_SESSION_LIFETIME (seconds, default 43200).\n";
 }
 
 std::string AdminUsage() {
-    return "menu-backoffice admin --db FILE add-user EMAIL\n"
+    return "menu-backoffice admin --db FILE add-user EMAIL [--role manager|staff]\n"
            "  Adds a user; the password (8 characters or more) is read from standard input.\n"
+           "  Staff (the default) sign in for the game; a manager also edits the menu.\n"
            "menu-backoffice admin --db FILE import-menu MENU.json --images DIR\n"
            "  Replaces the menu with MENU.json (the GetMenu reply format) and the pictures it\n"
            "  names, taken from DIR. Nothing changes unless every one is there and valid.\n"
-           "menu-backoffice admin --db FILE export-menu\n"
-           "  Writes the menu JSON to standard output.\n"
+           "  The menu becomes a new numbered version.\n"
+           "menu-backoffice admin --db FILE export-menu [--version N]\n"
+           "  Writes the menu JSON (the game's, or version N) to standard output.\n"
            "menu-backoffice admin --db FILE list-users\n"
            "  Lists the users' e-mail addresses.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
-                                   const std::string& defaultDemoData) {
+                                   const std::string& defaultDemoData,
+                                   const std::string& defaultWebApp) {
     CommandLine options;
     options.demoData = defaultDemoData;
+    options.webApp = defaultWebApp;
     if (args.empty()) {
         return Fail("no command given");
     }

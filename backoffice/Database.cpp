@@ -8,8 +8,6 @@
 namespace backoffice {
 namespace {
 
-constexpr int kSchemaVersion = 2;
-
 // One description for both stores; each {word} is replaced by the store's own.
 constexpr std::string_view kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
@@ -50,7 +48,35 @@ CREATE TABLE IF NOT EXISTS menu_revision(
     id {integer} PRIMARY KEY CHECK(id = 1),
     revision {integer} NOT NULL);
 INSERT INTO menu_revision(id, revision) VALUES(1, 0) ON CONFLICT DO NOTHING;
+CREATE TABLE IF NOT EXISTS picture_blobs(
+    hash {blob} PRIMARY KEY,
+    bytes {blob} NOT NULL){noRowId};
+CREATE TABLE IF NOT EXISTS menu_versions(
+    number {integer} PRIMARY KEY,
+    published_by TEXT NOT NULL,
+    published_at {integer} NOT NULL,
+    document TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS version_pictures(
+    version {integer} NOT NULL REFERENCES menu_versions(number) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    hash {blob} NOT NULL REFERENCES picture_blobs(hash),
+    PRIMARY KEY(version, name)){noRowId};
+CREATE TABLE IF NOT EXISTS menu_draft(
+    id {integer} PRIMARY KEY CHECK(id = 1),
+    version {integer} NOT NULL,
+    document TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS draft_pictures(
+    name TEXT PRIMARY KEY,
+    hash {blob} NOT NULL REFERENCES picture_blobs(hash)){noRowId};
 )sql";
+
+// The tables above are made whole when missing; columns added to a table that older
+// databases already have come here. The last number is the schema's version.
+const SchemaUpgrade kUpgrades[] = {
+    {2, ""},
+    // Accounts made before roles existed may sign in for the game only.
+    {3, "ALTER TABLE users ADD COLUMN role TEXT NOT NULL DEFAULT 'staff'"},
+};
 
 std::string SchemaIn(const SqlDialect& dialect) {
     const std::pair<std::string_view, const std::string*> words[] = {
@@ -120,7 +146,7 @@ Database::Database(const std::string& location, std::size_t connections)
         all.push_back(Open(location));
     }
     ConnectionBackend& first = *all.front();
-    first.ApplySchema(SchemaIn(first.Dialect()), kSchemaVersion);
+    first.ApplySchema(SchemaIn(first.Dialect()), kUpgrades);
     for (const auto& backend : all) {
         idle.push_back(backend.get());
     }

@@ -47,6 +47,12 @@ struct SqlDialect {
     std::string noRowId;    // after a table with its own primary key
 };
 
+// A change to tables an older schema made, for the databases made before it.
+struct SchemaUpgrade {
+    int version;
+    std::string sql;
+};
+
 // One connection of one store.
 class ConnectionBackend {
 public:
@@ -56,8 +62,10 @@ public:
     virtual void Exec(const std::string& sql) = 0;
     virtual void Begin(TransactionKind kind) = 0;
     virtual const SqlDialect& Dialect() const = 0;
-    // Applies `schema` (already in this store's dialect) once, whoever else is starting.
-    virtual void ApplySchema(const std::string& schema, int version) = 0;
+    // Applies `schema` (already in this store's dialect), then each upgrade numbered above the
+    // stored version, in order, once, whoever else is starting; records the last number.
+    virtual void ApplySchema(const std::string& schema,
+                             std::span<const SchemaUpgrade> upgrades) = 0;
 };
 
 // One prepared statement; parameters are numbered from 1, columns from 0.

@@ -42,12 +42,14 @@ std::vector<std::string> SeedDemo(Database& database, const std::string& demoDat
     if (password.empty() || password.size() > Accounts::kMaxPasswordBytes) {
         return {"MENU_BACKOFFICE_DEMO_PASSWORD must have 1 to 1024 bytes"};
     }
-    ImportResult imported = ImportMenu(menu, demoDataDir + "/menu.json", demoDataDir + "/images");
+    ImportResult imported =
+        ImportMenu(menu, demoDataDir + "/menu.json", demoDataDir + "/images", {"demo", clock()});
     if (!imported.errors.empty()) {
         return imported.errors;
     }
     try {
-        accounts.AddUser(kDemoEmail, password);
+        // A manager, so the demo menu can be edited out of the box.
+        accounts.AddUser(kDemoEmail, password, Role::Manager);
     } catch (const std::invalid_argument& e) {
         return {std::string("the demo account cannot be made: ") + e.what()};
     }

@@ -1,5 +1,6 @@
 #include "backoffice/HttpServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -160,7 +161,12 @@ private:
     void ReadHeader() {
         parser.emplace();
         parser->header_limit(static_cast<std::uint32_t>(core.limits.maxHeaderBytes));
-        parser->body_limit(core.limits.maxBodyBytes);
+        // The largest of the limits; the one for the request's path is held once it is known.
+        std::size_t largest = core.limits.maxBodyBytes;
+        for (const LargeBody& large : core.limits.largeBodies) {
+            largest = std::max(largest, large.maxBytes);
+        }
+        parser->body_limit(largest);
         stream.expires_after(core.limits.headerDeadline);
         http::async_read_header(
             stream, buffer, *parser,
@@ -181,6 +187,10 @@ private:
         // The body size cap holds for bodies with a Content-Length only.
         if (parser->chunked() || message.count(http::field::transfer_encoding) > 0) {
             Refuse(411, "send the body with a Content-Length");
+            return;
+        }
+        if (parser->content_length().value_or(0) > BodyLimitOf(message.target())) {
+            Refuse(413, "request body too large");
             return;
         }
         if (parser->is_done()) {
@@ -214,6 +224,16 @@ private:
                                  self->Dispatch();
                              }
                          });
+    }
+
+    std::size_t BodyLimitOf(std::string_view target) const {
+        const std::string_view path = target.substr(0, target.find('?'));
+        for (const LargeBody& large : core.limits.largeBodies) {
+            if (path == large.path) {
+                return large.maxBytes;
+            }
+        }
+        return core.limits.maxBodyBytes;
     }
 
     void Failed(beast::error_code ec) {
@@ -299,6 +319,9 @@ private:
             response->set(http::field::content_type, reply.contentType);
         }
         for (const HttpHeader& header : reply.headers) {
+            response->insert(header.name, header.value);
+        }
+        for (const HttpHeader& header : core.handlers.everyReply) {
             response->insert(header.name, header.value);
         }
         body = std::move(reply.body);

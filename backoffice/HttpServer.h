@@ -5,13 +5,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backoffice/HttpMessage.h"
 
 namespace backoffice {
 
+// A path whose requests may carry a larger body than the others.
+struct LargeBody {
+    std::string path;
+    std::size_t maxBytes = 0;
+};
+
 struct HttpLimits {
     std::size_t maxBodyBytes = 16 * 1024;
+    std::vector<LargeBody> largeBodies;
     std::size_t maxHeaderCount = 64;
     std::size_t maxHeaderBytes = 16 * 1024;
     // The whole header of a request, from the connection's start or the end of the previous
@@ -55,6 +63,8 @@ struct HttpHandlers {
     // For each reply, as it is sent: the request (method, target as sent, client address) and
     // the status.
     std::function<void(const HttpRequest& request, int status)> log;
+    // Sent with every reply, refusals too.
+    std::vector<HttpHeader> everyReply;
 };
 
 // An HTTP/1.1 server on Boost.Beast: a few threads each run many connections, so idle and

@@ -18,6 +18,16 @@ std::optional<int> ParseRequestedSide(std::string_view text) {
     return value;
 }
 
+std::optional<PictureQuery> ReadPictureQuery(const HttpRequest& request) {
+    const std::optional<std::string> fileName = request.Query("fileName");
+    const std::optional<int> width = ParseRequestedSide(request.Query("width").value_or(""));
+    const std::optional<int> height = ParseRequestedSide(request.Query("height").value_or(""));
+    if (!fileName || fileName->empty() || !width || !height) {
+        return std::nullopt;
+    }
+    return PictureQuery{*fileName, {*width, *height}};
+}
+
 std::optional<ImageReply> RenderImage(std::span<const std::uint8_t> bytes,
                                       std::string_view fileName, PictureSize box,
                                       std::string& error) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backoffice/HttpMessage.h"
 #include "backoffice/PictureScaling.h"
 
 namespace backoffice {
@@ -22,6 +23,15 @@ struct ImageReply {
 
 // A width or height of a picture request: decimal digits giving 1 to kMaxRequestedSide.
 std::optional<int> ParseRequestedSide(std::string_view text);
+
+// The fileName, width and height of a picture request.
+struct PictureQuery {
+    std::string fileName;
+    PictureSize box;
+};
+
+// Nullopt unless fileName is given and width and height pass ParseRequestedSide.
+std::optional<PictureQuery> ReadPictureQuery(const HttpRequest& request);
 
 // The stored picture `bytes`, scaled to fit in `box` keeping its aspect (never enlarged), as
 // PNG when `fileName` ends exactly in ".png" and as JPEG (on white) otherwise. Nullopt, with

@@ -13,20 +13,30 @@ using nlohmann::json;
 constexpr std::size_t kMaxNameBytes = 200;
 constexpr std::size_t kMaxImageNameBytes = 128;
 
-// Collects the errors of one object, each prefixed with where the object is.
+std::string Member(const char* key) {
+    return std::string(".") + key;
+}
+
+// Collects the errors of one object, each prefixed with where the object is, in words and
+// as the object's JSON path.
 class Checker {
 public:
-    Checker(std::vector<std::string>& errors, std::string place)
-        : errors(errors), place(std::move(place)) {}
+    Checker(MenuParseResult& result, std::string place, std::string path)
+        : result(result), place(std::move(place)), path(std::move(path)) {}
 
-    void Fail(const std::string& message) { errors.push_back(place + ": " + message); }
+    void Fail(const std::string& message) { FailAt("", message); }
+    // `member` follows the object's path: ".price", "[2]".
+    void FailAt(const std::string& member, const std::string& message) {
+        result.errors.push_back(place + ": " + message);
+        result.problems.push_back({path + member, message});
+    }
 
     // The game reads ids and sort keys as 32-bit signed integers.
     std::int64_t Int32(const json& object, const char* key, bool required) {
         const auto found = object.find(key);
         if (found == object.end()) {
             if (required) {
-                Fail(std::string("\"") + key + "\" is missing");
+                FailAt(Member(key), std::string("\"") + key + "\" is missing");
             }
             return 0;
         }
@@ -38,7 +48,7 @@ public:
                  : found->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                        found->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
         if (!fits) {
-            Fail(std::string("\"") + key + "\" must be a whole number of 32 bits");
+            FailAt(Member(key), std::string("\"") + key + "\" must be a whole number of 32 bits");
             return 0;
         }
         return found->get<std::int64_t>();
@@ -48,7 +58,7 @@ public:
         const auto found = object.find(key);
         if (found == object.end()) {
             if (required) {
-                Fail(std::string("\"") + key + "\" is missing");
+                FailAt(Member(key), std::string("\"") + key + "\" is missing");
             }
             return 0.0;
         }
@@ -57,8 +67,8 @@ public:
         // one does not fit.
         if (!found->is_number() || !std::isfinite(value) || value < 0.0 ||
             (!mayBeZero && value == 0.0) || value > std::numeric_limits<float>::max()) {
-            Fail(std::string("\"") + key + "\" must be a number " +
-                 (mayBeZero ? "of 0 or more" : "above 0") + ", at most 3.4e38");
+            FailAt(Member(key), std::string("\"") + key + "\" must be a number " +
+                                    (mayBeZero ? "of 0 or more" : "above 0") + ", at most 3.4e38");
             return 0.0;
         }
         return value;
@@ -69,7 +79,7 @@ public:
         if (found == object.end() || !found->is_string() ||
             found->get_ref<const std::string&>().empty() ||
             found->get_ref<const std::string&>().size() > kMaxNameBytes) {
-            Fail("\"name\" must be a text of 1 to 200 bytes");
+            FailAt(".name", "\"name\" must be a text of 1 to 200 bytes");
             return {};
         }
         return found->get<std::string>();
@@ -81,22 +91,34 @@ public:
             return {};
         }
         if (!found->is_string()) {
-            Fail("\"image\" must be a text");
+            FailAt(".image", "\"image\" must be a text");
             return {};
         }
         const std::string& image = found->get_ref<const std::string&>();
         if (!image.empty() && !IsSafeImageName(image)) {
-            Fail("\"image\" \"" + image +
-                 "\" is not a plain picture name (1 to 128 of A-Z a-z 0-9 . _ -, no leading dot)");
+            FailAt(".image", "\"image\" \"" + image +
+                                 "\" is not a plain picture name (1 to 128 of A-Z a-z 0-9 . _ -, "
+                                 "no leading dot)");
             return {};
         }
         return image;
     }
 
 private:
-    std::vector<std::string>& errors;
+    MenuParseResult& result;
     std::string place;
+    std::string path;
 };
+
+std::string Element(std::size_t position) {
+    return "[" + std::to_string(position) + "]";
+}
+
+// A fault of the document as a whole, or of no one object.
+void FailWhole(MenuParseResult& result, const std::string& path, const std::string& message) {
+    result.errors.push_back(message);
+    result.problems.push_back({path, message});
+}
 
 std::string Place(const char* kind, std::size_t position, const json& object) {
     std::string place = std::string(kind) + " " + std::to_string(position + 1);
@@ -112,6 +134,7 @@ struct PendingPairs {
     MenuMeal* meal;
     const json* pairs;
     std::string place;
+    std::string path;
 };
 
 MenuMeal ReadMeal(const json& object, Checker& check) {
@@ -140,9 +163,8 @@ struct MealIndex {
     std::map<std::string, const MenuMeal*> byName;
 };
 
-void ResolvePairs(const PendingPairs& entry, const MealIndex& meals,
-                  std::vector<std::string>& errors) {
-    Checker check(errors, entry.place);
+void ResolvePairs(const PendingPairs& entry, const MealIndex& meals, MenuParseResult& result) {
+    Checker check(result, entry.place, entry.path + ".menuItemsPairs");
     if (!entry.pairs->is_array()) {
         check.Fail("\"menuItemsPairs\" must be an array of meals");
         return;
@@ -151,7 +173,7 @@ void ResolvePairs(const PendingPairs& entry, const MealIndex& meals,
         const json& pair = (*entry.pairs)[p];
         const std::string where = "pair " + std::to_string(p + 1);
         if (!pair.is_object()) {
-            check.Fail(where + " must be a meal object");
+            check.FailAt(Element(p), where + " must be a meal object");
             continue;
         }
         const auto id = pair.find("id");
@@ -165,7 +187,8 @@ void ResolvePairs(const PendingPairs& entry, const MealIndex& meals,
             target = found != meals.byName.end() ? found->second : nullptr;
         }
         if (target == nullptr) {
-            check.Fail(where + " names no meal of this menu (give the \"id\" of one)");
+            check.FailAt(Element(p),
+                         where + " names no meal of this menu (give the \"id\" of one)");
             continue;
         }
         entry.meal->pairIds.push_back(target->id);
@@ -190,16 +213,15 @@ bool IsSafeImageName(std::string_view name) {
 
 MenuParseResult ParseMenuDocument(std::string_view text) {
     MenuParseResult result;
-    std::vector<std::string>& errors = result.errors;
     json document;
     try {
         document = json::parse(text);
     } catch (const json::exception& e) {
-        errors.push_back(std::string("the menu is not JSON: ") + e.what());
+        FailWhole(result, "$", std::string("the menu is not JSON: ") + e.what());
         return result;
     }
     if (!document.is_array()) {
-        errors.push_back("the menu must be a JSON array of categories");
+        FailWhole(result, "$", "the menu must be a JSON array of categories");
         return result;
     }
 
@@ -209,18 +231,19 @@ MenuParseResult ParseMenuDocument(std::string_view text) {
     for (std::size_t c = 0; c < document.size(); ++c) {
         const json& object = document[c];
         const std::string place = Place("category", c, object);
+        const std::string path = "$" + Element(c);
+        Checker check(result, place, path);
         if (!object.is_object()) {
-            errors.push_back(place + ": must be a JSON object");
+            check.Fail("must be a JSON object");
             continue;
         }
-        Checker check(errors, place);
         MenuCategory& category = menu.categories.emplace_back(ReadCategory(object, check));
         const auto items = object.find("menuItems");
         if (items == object.end() || items->is_null()) {
             continue;
         }
         if (!items->is_array()) {
-            check.Fail("\"menuItems\" must be an array of meals");
+            check.FailAt(".menuItems", "\"menuItems\" must be an array of meals");
             continue;
         }
         // Reserved up front: the pending pairs keep pointers to these meals.
@@ -228,7 +251,8 @@ MenuParseResult ParseMenuDocument(std::string_view text) {
         for (std::size_t m = 0; m < items->size(); ++m) {
             const json& mealObject = (*items)[m];
             const std::string mealPlace = place + ", " + Place("meal", m, mealObject);
-            Checker mealCheck(errors, mealPlace);
+            const std::string mealPath = path + ".menuItems" + Element(m);
+            Checker mealCheck(result, mealPlace, mealPath);
             if (!mealObject.is_object()) {
                 mealCheck.Fail("must be a JSON object");
                 continue;
@@ -236,32 +260,40 @@ MenuParseResult ParseMenuDocument(std::string_view text) {
             MenuMeal& meal = category.menuItems.emplace_back(ReadMeal(mealObject, mealCheck));
             const auto pairs = mealObject.find("menuItemsPairs");
             if (pairs != mealObject.end() && !pairs->is_null()) {
-                pending.push_back({&meal, &*pairs, mealPlace});
+                pending.push_back({&meal, &*pairs, mealPlace, mealPath});
             }
         }
     }
 
     std::set<std::int64_t> categoryIds;
     MealIndex meals;
-    for (const MenuCategory& category : menu.categories) {
+    // Objects that were not JSON objects are left out above, and reported before these.
+    for (std::size_t c = 0; c < menu.categories.size(); ++c) {
+        const MenuCategory& category = menu.categories[c];
+        const std::string path = "$" + Element(c);
         if (!categoryIds.insert(category.id).second) {
-            errors.push_back("category \"" + category.name + "\": the id " +
-                             std::to_string(category.id) + " is used by another category");
+            FailWhole(result, path + ".id",
+                      "category \"" + category.name + "\": the id " + std::to_string(category.id) +
+                          " is used by another category");
         }
-        for (const MenuMeal& meal : category.menuItems) {
+        for (std::size_t m = 0; m < category.menuItems.size(); ++m) {
+            const MenuMeal& meal = category.menuItems[m];
+            const std::string mealPath = path + ".menuItems" + Element(m);
             if (!meals.byId.emplace(meal.id, &meal).second) {
-                errors.push_back("meal \"" + meal.name + "\": the id " + std::to_string(meal.id) +
-                                 " is used by another meal");
+                FailWhole(result, mealPath + ".id",
+                          "meal \"" + meal.name + "\": the id " + std::to_string(meal.id) +
+                              " is used by another meal");
             }
             if (!meal.name.empty() && !meals.byName.emplace(meal.name, &meal).second) {
-                errors.push_back("meal \"" + meal.name +
-                                 "\": the name is used by another meal; the game tells meals "
-                                 "apart by name");
+                FailWhole(result, mealPath + ".name",
+                          "meal \"" + meal.name +
+                              "\": the name is used by another meal; the game tells meals apart "
+                              "by name");
             }
         }
     }
     for (const PendingPairs& entry : pending) {
-        ResolvePairs(entry, meals, errors);
+        ResolvePairs(entry, meals, result);
     }
     return result;
 }

@@ -31,9 +31,17 @@ struct Menu {
     std::vector<MenuCategory> categories;  // in document order
 };
 
+// One fault of a menu document: where (a JSON path such as "$[0].menuItems[2].price") and
+// what is wrong there.
+struct MenuProblem {
+    std::string path;
+    std::string message;
+};
+
 struct MenuParseResult {
     Menu menu;
-    std::vector<std::string> errors;  // each names the place in the document; empty when valid
+    std::vector<std::string> errors;    // each names the place in the document; empty when valid
+    std::vector<MenuProblem> problems;  // the same faults, in the same order, by JSON path
 };
 
 // Reads a menu in the GetMenu reply format: a JSON array of categories. Every id is an

@@ -31,8 +31,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-ImportResult ImportMenu(MenuStore& store, const std::string& menuPath,
-                        const std::string& imagesDir) {
+ImportResult ImportMenu(MenuStore& store, const std::string& menuPath, const std::string& imagesDir,
+                        const Publication& publication) {
     ImportResult result;
     const std::optional<std::vector<std::uint8_t>> text = ReadFile(menuPath);
     if (!text) {
@@ -48,7 +48,7 @@ ImportResult ImportMenu(MenuStore& store, const std::string& menuPath,
         result.errors.push_back("the picture folder " + imagesDir + " does not exist");
         return result;
     }
-    std::map<std::string, std::vector<std::uint8_t>> pictures;
+    PictureFiles pictures;
     std::vector<std::string> missing;
     for (const std::string& name : ImageNames(parsed.menu)) {
         // ImageNames holds only names that passed IsSafeImageName, so this stays in the folder.
@@ -83,7 +83,7 @@ ImportResult ImportMenu(MenuStore& store, const std::string& menuPath,
         return result;
     }
 
-    store.Replace(parsed.menu, pictures);
+    store.Replace(parsed.menu, pictures, publication);
     result.categories = parsed.menu.categories.size();
     for (const MenuCategory& category : parsed.menu.categories) {
         result.meals += category.menuItems.size();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "backoffice/Clock.h"
 #include "backoffice/MenuStore.h"
 
 namespace backoffice {
@@ -20,7 +21,8 @@ struct ImportResult {
 // Reads a menu in the GetMenu reply format from `menuPath` and takes every picture it names
 // from `imagesDir` (which must hold each one as a PNG or JPEG file of that name). Nothing is
 // imported unless the menu and all of its pictures are good; the errors say what is not.
-ImportResult ImportMenu(MenuStore& store, const std::string& menuPath,
-                        const std::string& imagesDir);
+// The menu becomes a new version, published by `publication`.
+ImportResult ImportMenu(MenuStore& store, const std::string& menuPath, const std::string& imagesDir,
+                        const Publication& publication = {"import-menu", SystemSeconds()});
 
 }  // namespace backoffice

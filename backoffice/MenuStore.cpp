@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "backoffice/PictureBlobs.h"
+
 namespace backoffice {
 namespace {
 
@@ -10,14 +12,8 @@ std::int64_t ReadRevision(Connection& db) {
     return query.Step() ? query.Int(0) : 0;
 }
 
-}  // namespace
-
-MenuStore::MenuStore(Database& database) : database(database) {}
-
-void MenuStore::Replace(const Menu& menu,
-                        const std::map<std::string, std::vector<std::uint8_t>>& pictures) {
-    Connection db = database.Lock();
-    Transaction transaction(db);
+// The menu the game gets: its tables and pictures, and the revision caches watch.
+void WritePublished(Connection& db, const Menu& menu, const PictureFiles& pictures) {
     db.Exec(
         "DELETE FROM meal_pairs; DELETE FROM meals; DELETE FROM categories; DELETE FROM pictures;");
     for (std::size_t c = 0; c < menu.categories.size(); ++c) {
@@ -66,8 +62,117 @@ void MenuStore::Replace(const Menu& menu,
             .Run();
     }
     db.Exec("UPDATE menu_revision SET revision = revision + 1");
+}
+
+std::int64_t RecordVersion(Connection& db, const Menu& menu, const PictureFiles& pictures,
+                           const Publication& publication) {
+    Statement next = db.Prepare("SELECT COALESCE(MAX(number), 0) + 1 FROM menu_versions");
+    next.Step();
+    const std::int64_t number = next.Int(0);
+    db.Prepare(
+          "INSERT INTO menu_versions(number, published_by, published_at, document) VALUES(?, ?, "
+          "?, ?)")
+        .Bind(1, number)
+        .Bind(2, publication.by)
+        .Bind(3, publication.at)
+        .Bind(4, MenuToJson(menu).dump())
+        .Run();
+    for (const auto& [name, bytes] : pictures) {
+        db.Prepare("INSERT INTO version_pictures(version, name, hash) VALUES(?, ?, ?)")
+            .Bind(1, number)
+            .Bind(2, name)
+            .BindBlob(3, KeepPictureBlob(db, bytes))
+            .Run();
+    }
+    return number;
+}
+
+std::optional<VersionContent> ReadVersion(Connection& db, std::int64_t number) {
+    Statement document = db.Prepare("SELECT document FROM menu_versions WHERE number = ?");
+    document.Bind(1, number);
+    if (!document.Step()) {
+        return std::nullopt;
+    }
+    MenuParseResult parsed = ParseMenuDocument(document.Text(0));
+    if (!parsed.errors.empty()) {
+        throw DatabaseError("the menu of version " + std::to_string(number) +
+                            " does not read: " + parsed.errors.front());
+    }
+    VersionContent content{std::move(parsed.menu), {}};
+    Statement pictures = db.Prepare(
+        "SELECT v.name, b.bytes FROM version_pictures v JOIN picture_blobs b ON b.hash = v.hash "
+        "WHERE v.version = ?");
+    pictures.Bind(1, number);
+    while (pictures.Step()) {
+        content.pictures.emplace(pictures.Text(0), pictures.Blob(1));
+    }
+    return content;
+}
+
+std::size_t MealCount(const Menu& menu) {
+    std::size_t meals = 0;
+    for (const MenuCategory& category : menu.categories) {
+        meals += category.menuItems.size();
+    }
+    return meals;
+}
+
+}  // namespace
+
+MenuStore::MenuStore(Database& database) : database(database) {}
+
+std::int64_t MenuStore::Replace(const Menu& menu, const PictureFiles& pictures,
+                                const Publication& publication, const AlongsidePublish& alongside) {
+    Connection db = database.Lock();
+    Transaction transaction(db);
+    WritePublished(db, menu, pictures);
+    const std::int64_t number = RecordVersion(db, menu, pictures, publication);
+    if (alongside) {
+        alongside(db);
+    }
     transaction.Commit();
     ++replacedHere;
+    return number;
+}
+
+std::optional<std::int64_t> MenuStore::Republish(std::int64_t number,
+                                                 const Publication& publication,
+                                                 const AlongsidePublish& alongside) {
+    Connection db = database.Lock();
+    Transaction transaction(db);
+    const std::optional<VersionContent> content = ReadVersion(db, number);
+    if (!content) {
+        return std::nullopt;
+    }
+    WritePublished(db, content->menu, content->pictures);
+    const std::int64_t republished =
+        RecordVersion(db, content->menu, content->pictures, publication);
+    if (alongside) {
+        alongside(db);
+    }
+    transaction.Commit();
+    ++replacedHere;
+    return republished;
+}
+
+std::vector<MenuVersion> MenuStore::Versions() {
+    Connection db = database.Lock();
+    Statement query = db.Prepare(
+        "SELECT number, published_by, published_at, document FROM menu_versions ORDER BY number "
+        "DESC");
+    std::vector<MenuVersion> versions;
+    while (query.Step()) {
+        const Menu menu = ParseMenuDocument(query.Text(3)).menu;
+        versions.push_back(
+            {query.Int(0), {query.Text(1), query.Int(2)}, menu.categories.size(), MealCount(menu)});
+    }
+    return versions;
+}
+
+std::optional<VersionContent> MenuStore::LoadVersion(std::int64_t number) {
+    Connection db = database.Lock();
+    Transaction read(db, TransactionKind::Read);
+    return ReadVersion(db, number);
 }
 
 StoredMenu MenuStore::Load() {

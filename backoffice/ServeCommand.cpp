@@ -118,6 +118,7 @@ int RunServe(const CommandLine& options) {
         return 2;
     }
     settings->http.maxConnections = RaiseOpenFileLimit(settings->http.maxConnections);
+    settings->webAppDir = options.webApp;
 
     const sigset_t stopSignals = BlockStopSignals();
     const BufferedLog bufferedLog;

@@ -6,14 +6,17 @@
 #include <thread>
 
 #include "backoffice/Accounts.h"
+#include "backoffice/AdminApi.h"
 #include "backoffice/EntityTag.h"
 #include "backoffice/Images.h"
+#include "backoffice/JsonReply.h"
 #include "backoffice/MenuCache.h"
 #include "backoffice/MenuStore.h"
 #include "backoffice/RenderingCache.h"
 #include "backoffice/ServerLog.h"
 #include "backoffice/SessionCookie.h"
 #include "backoffice/SignInBody.h"
+#include "backoffice/WebApp.h"
 #include "backoffice/WorkerPool.h"
 
 namespace backoffice {
@@ -22,23 +25,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kSessionRefused = 460;
-// The game may send its own cookie and the host's; more than this is not a real client.
-constexpr std::size_t kMaxTokensTried = 4;
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kPictureCaching = "private, max-age=3600";
-
-HttpReply JsonReply(int status, const json& body) {
-    HttpReply reply;
-    reply.status = status;
-    reply.contentType = kJson;
-    reply.body = std::make_shared<const std::string>(body.dump());
-    reply.headers.push_back({"Cache-Control", "no-store"});
-    return reply;
-}
-
-HttpReply ErrorReply(int status, const std::string& message) {
-    return JsonReply(status, {{"error", message}});
-}
 
 HttpReply MenuReply(const PublishedMenu& menu) {
     HttpReply reply;
@@ -66,49 +54,6 @@ HttpReply PictureReply(const HttpRequest& request,
     return reply;
 }
 
-// A request's path as it may go into the log: control characters would let a client forge
-// log lines, and a path can be 16 KiB long.
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kLongest = 200;
-    std::string shown(text.substr(0, kLongest));
-    for (char& c : shown) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            c = '?';
-        }
-    }
-    return text.size() > kLongest ? shown + "..." : shown;
-}
-
-std::vector<std::string> SessionTokens(const HttpRequest& request) {
-    std::vector<std::string> tokens;
-    for (const std::string_view header : request.HeaderValues("Cookie")) {
-        for (std::string& token : SessionTokensFromCookieHeader(header)) {
-            if (tokens.size() == kMaxTokensTried) {
-                return tokens;
-            }
-            tokens.push_back(std::move(token));
-        }
-    }
-    return tokens;
-}
-
-// The query of a picture request, or nullopt when it is not one.
-struct PictureQuery {
-    std::string fileName;
-    PictureSize box;
-};
-
-std::optional<PictureQuery> ReadPictureQuery(const HttpRequest& request) {
-    const std::optional<std::string> fileName = request.Query("fileName");
-    const std::optional<int> width = ParseRequestedSide(request.Query("width").value_or(""));
-    const std::optional<int> height = ParseRequestedSide(request.Query("height").value_or(""));
-    if (!fileName || fileName->empty() || !width || !height) {
-        return std::nullopt;
-    }
-    return PictureQuery{*fileName, {*width, *height}};
-}
-
 HttpReply SessionExpired() {
     return ErrorReply(kSessionRefused, "session expired");
 }
@@ -116,6 +61,25 @@ HttpReply SessionExpired() {
 HttpReply BadPictureQuery() {
     return ErrorReply(400, "GetImage needs fileName, and width and height from 1 to " +
                                std::to_string(kMaxRequestedSide));
+}
+
+HttpLimits WithAdminBodies(HttpLimits limits) {
+    for (LargeBody& large : AdminApi::LargeBodies()) {
+        limits.largeBodies.push_back(std::move(large));
+    }
+    return limits;
+}
+
+// The manager pages run no inline script, load nothing from elsewhere and are never framed;
+// a reply is never taken for another type than it says.
+std::vector<HttpHeader> SecurityHeaders() {
+    return {{"Content-Security-Policy",
+             "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' blob: "
+             "data:; connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+             "frame-ancestors 'none'"},
+            {"X-Content-Type-Options", "nosniff"},
+            {"X-Frame-Options", "DENY"},
+            {"Referrer-Policy", "no-referrer"}};
 }
 
 }  // namespace
@@ -133,7 +97,9 @@ struct BackOfficeServer::Routes {
           menu(database),
           menuCache(menu, clock),
           renderings(settings.renderingCacheBytes),
-          http(settings.http,
+          admin(database, accounts, sessions, menu, clock),
+          webApp(settings.webAppDir),
+          http(WithAdminBodies(settings.http),
                {[this](HttpRequest request, Responder respond) {
                     Handle(std::move(request), std::move(respond));
                 },
@@ -141,7 +107,8 @@ struct BackOfficeServer::Routes {
                 [](const HttpRequest& request, int status) {
                     LogInfo(Printable(request.method) + " " + Printable(request.Path()) + " " +
                             std::to_string(status) + " (" + request.remoteAddress + ")");
-                }}),
+                },
+                SecurityHeaders()}),
           workers(settings.workers, settings.maxQueuedWork),
           passwordCheckers(settings.passwordCheckers, settings.maxQueuedSignIns) {}
 
@@ -182,6 +149,8 @@ struct BackOfficeServer::Routes {
     MenuStore menu;
     MenuCache menuCache;
     RenderingCache renderings;
+    AdminApi admin;
+    WebApp webApp;
     HttpServer http;
     // Last, so that their running tasks, which use everything above, end before the rest goes.
     WorkerPool workers;
@@ -214,6 +183,14 @@ void BackOfficeServer::Routes::Handle(HttpRequest request, Responder respond) {
         GetMenu(std::move(request), respond);
     } else if (path == "/api/Images/GetImage" && request.method == "GET") {
         GetImage(std::move(request), respond);
+    } else if (path.starts_with(AdminApi::kPrefix)) {
+        OnWorker(workers, std::move(request), respond,
+                 [this](const HttpRequest& request, const Responder& respond) {
+                     respond(admin.Handle(request));
+                 });
+    } else if (std::optional<HttpReply> page =
+                   request.method == "GET" ? webApp.Find(path) : std::nullopt) {
+        respond(std::move(*page));
     } else {
         respond(ErrorReply(404, "not found"));
     }

@@ -30,6 +30,8 @@ struct ServerSettings {
     std::size_t maxQueuedWork = 1024;
     std::size_t maxQueuedSignIns = 256;
     std::size_t renderingCacheBytes = 64u * 1024 * 1024;
+    // The manager pages' files, served at /; none when empty.
+    std::string webAppDir;
 
     std::size_t DatabaseConnections() const { return workers + passwordCheckers; }
 };
@@ -38,6 +40,7 @@ struct ServerSettings {
 //   POST api/Account/SignIn   {"userName": ..., "password": ...} -> 200 + session cookie, 401
 //   GET  api/Menu/GetMenu     -> the menu as JSON, 460 without a live session
 //   GET  api/Images/GetImage?fileName=&width=&height= -> PNG or JPEG, 304, 404, 460
+//   api/Admin/...             the manager pages' API (AdminApi), on the workers
 // Requests that memory can answer (a session read lately, the menu, a picture rendered
 // before) are answered on the connection threads; the rest go to the workers. Access lines go
 // to the log without queries, headers or bodies, so no password or token is ever written.

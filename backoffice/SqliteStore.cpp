@@ -135,16 +135,29 @@ public:
                                         " WITHOUT ROWID"};
         return dialect;
     }
-    void ApplySchema(const std::string& schema, int version) override {
+    void ApplySchema(const std::string& schema, std::span<const SchemaUpgrade> upgrades) override {
         try {
-            SqliteStatement query(db, "PRAGMA user_version");
-            query.Step();
-            if (query.Int(0) > version) {
+            // One writer at a time, so two processes starting at once upgrade once.
+            Begin(TransactionKind::Write);
+            const std::int64_t stored = [this] {
+                SqliteStatement query(db, "PRAGMA user_version");
+                query.Step();
+                return query.Int(0);
+            }();
+            const int version = upgrades.back().version;
+            if (stored > version) {
                 throw DatabaseError("the database " + path +
                                     " was made by a newer menu-backoffice");
             }
-            Run(db, schema + "PRAGMA user_version = " + std::to_string(version));
+            std::string script = schema;
+            for (const SchemaUpgrade& upgrade : upgrades) {
+                if (upgrade.version > stored && !upgrade.sql.empty()) {
+                    script += upgrade.sql + ";\n";
+                }
+            }
+            Run(db, script + "PRAGMA user_version = " + std::to_string(version) + ";COMMIT");
         } catch (const DatabaseError& e) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw DatabaseError(std::string(e.what()) + " (database " + path + ")");
         }
     }

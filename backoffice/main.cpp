@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const backoffice::ParsedCommandLine parsed =
-        backoffice::ParseCommandLine(args, MENU_BACKOFFICE_DEMO_DATA);
+        backoffice::ParseCommandLine(args, MENU_BACKOFFICE_DEMO_DATA, MENU_BACKOFFICE_WEB_APP);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "menu-backoffice: %s\n", parsed.error.c_str());
         return 2;

@@ -29,7 +29,9 @@ struct DrawItem {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;  // three per triangle
     bool clipped = false;
-    Rect clip;  // used when `clipped`: the target's pixels, (0, 0) at the bottom left
+    // Used when `clipped`: in the list's own space, (0, 0) at the bottom left: the target's pixels
+    // for a screen list, the model's plane (a canvas's pixels) for a world list.
+    Rect clip;
 };
 
 // Geometry drawn in item order, later over earlier (UI sibling order is draw order). Indices

@@ -42,11 +42,14 @@ TEST_F(AdminProcessTest, AddUserTakesThePasswordFromStandardInput) {
     EXPECT_EQ(added.out.find("kitchen-secret-9"), std::string::npos);
     EXPECT_EQ(added.err.find("kitchen-secret-9"), std::string::npos);
     // Windows line ends from a pasted file are not part of the password.
-    ASSERT_EQ(Admin({"add-user", "waiter@bistro.example"}, "floor-secret-7\r\n").exitCode, 0);
+    ASSERT_EQ(
+        Admin({"add-user", "waiter@bistro.example", "--role", "manager"}, "floor-secret-7\r\n")
+            .exitCode,
+        0);
 
     const ProcessResult listed = Admin({"list-users"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(listed.out, "cook@bistro.example\nwaiter@bistro.example\n");
+    EXPECT_EQ(listed.out, "cook@bistro.example staff\nwaiter@bistro.example manager\n");
 
     backofficetest::ServerProcess server({"--db", db, "--port", "0"});
     ASSERT_TRUE(server.Ready()) << server.Stderr();
@@ -76,7 +79,7 @@ TEST_F(AdminProcessTest, AddUserRefusesWhatCannotBeAnAccount) {
         EXPECT_EQ(result.exitCode, 1) << c.email;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     }
-    EXPECT_EQ(Admin({"list-users"}).out, "cook@bistro.example\n");
+    EXPECT_EQ(Admin({"list-users"}).out, "cook@bistro.example staff\n");
 }
 
 TEST_F(AdminProcessTest, ImportWithAMissingPictureImportsNothing) {

@@ -36,6 +36,12 @@ TEST(CommandLine, AdminTasks) {
     ASSERT_EQ(add.error, "");
     EXPECT_EQ(add.options.command, Command::AddUser);
     EXPECT_EQ(add.options.email, "cook@example.com");
+    EXPECT_EQ(add.options.role, backoffice::Role::Staff);
+    EXPECT_EQ(
+        Parse({"admin", "--db", "m.db", "add-user", "a@b.c", "--role", "manager"}).options.role,
+        backoffice::Role::Manager);
+    EXPECT_EQ(Parse({"admin", "--db", "m.db", "export-menu", "--version", "12"}).options.version,
+              12);
 
     const auto import =
         Parse({"admin", "--db", "m.db", "import-menu", "menu.json", "--images", "pics"});
@@ -90,6 +96,11 @@ TEST(CommandLine, BadUsageGivesOneLine) {
         {{"admin", "--db", "x", "add-user"}, "usage: admin --db FILE add-user EMAIL"},
         {{"admin", "--db", "x", "add-user", "a@b.c", "secret"}, "usage: admin --db FILE add-user"},
         {{"admin", "--db", "x", "import-menu", "m.json"}, "import-menu needs --images DIR"},
+        {{"admin", "--db", "x", "add-user", "a@b.c", "--role", "owner"}, "--role needs"},
+        {{"admin", "--db", "x", "list-users", "--role", "staff"}, "--role goes with add-user"},
+        {{"admin", "--db", "x", "export-menu", "--version", "0"}, "--version needs"},
+        {{"admin", "--db", "x", "export-menu", "--version", "2x"}, "--version needs"},
+        {{"admin", "--db", "x", "list-users", "--version", "2"}, "--version goes with export"},
         {{"admin", "--db", "x", "import-menu", "--images", "d"},
          "usage: admin --db FILE import-menu"},
         {{"admin", "--db", "x", "export-menu", "--images", "d"}, "--images goes with import-menu"},

@@ -44,7 +44,9 @@ public:
         : server(limits, {[this](HttpRequest request, Responder respond) {
                               Handle(std::move(request), std::move(respond));
                           },
-                          TextReply, [](const HttpRequest&, int) {}}) {
+                          TextReply,
+                          [](const HttpRequest&, int) {},
+                          {}}) {
         port = server.Bind("127.0.0.1", 0);
         running = std::thread([this] { server.Run(); });
     }

@@ -32,7 +32,7 @@ protected:
         database.emplace(location);
         store.emplace(*database);
         cache.emplace(*store, clock.Clock());
-        store->Replace(OneMealMenu("Tea"), {});
+        store->Replace(OneMealMenu("Tea"), {}, {"test", 0});
     }
 
     std::optional<backoffice::Database> database;
@@ -59,7 +59,7 @@ TEST_P(MenuCacheTest, WritesTheReplyOncePerRevision) {
 
 TEST_P(MenuCacheTest, AnImportThroughTheSameStoreShowsAtOnce) {
     cache->Refresh();
-    store->Replace(OneMealMenu("Coffee"), {});
+    store->Replace(OneMealMenu("Coffee"), {}, {"test", 0});
     EXPECT_FALSE(cache->Fresh());
     EXPECT_EQ(*cache->Refresh().reply, ReplyOf(OneMealMenu("Coffee")));
 }
@@ -67,7 +67,7 @@ TEST_P(MenuCacheTest, AnImportThroughTheSameStoreShowsAtOnce) {
 TEST_P(MenuCacheTest, AnImportByAnotherProcessShowsOnceTheTrustTimeIsOver) {
     const PublishedMenu before = cache->Refresh();
     backoffice::Database elsewhere(location);
-    MenuStore(elsewhere).Replace(OneMealMenu("Coffee"), {});
+    MenuStore(elsewhere).Replace(OneMealMenu("Coffee"), {}, {"test", 0});
     ASSERT_TRUE(cache->Fresh());
     EXPECT_EQ(cache->Fresh()->reply, before.reply);
 

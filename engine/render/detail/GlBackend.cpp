@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/Window.h"
+#include "engine/render/detail/WorldClip.h"
 
 namespace engine::detail {
 namespace {
@@ -186,7 +187,10 @@ void GlBackend::DrawLists(const FramePlan& plan, DrawCounts& counts) {
         }
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            SetScissor(batch.clip);
+            // A world list's clip is in its own space (canvas pixels), not the target's.
+            SetScissor(batch.world ? WorldClipOnTarget(batch.clip, viewProjection * batch.model,
+                                                       plan.viewport)
+                                   : batch.clip);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -17,6 +17,7 @@
 #include "game/shift/LevelController.h"
 #include "game/shift/hud/MistakeMarks.h"
 #include "game/shift/hud/TipText.h"
+#include "game/shift/tablet/OrderAppManager.h"
 
 engine::Ref<GUIController> GUIController::instance;
 
@@ -117,7 +118,7 @@ void GUIController::Restart() {
 }
 
 void GUIController::GoToOrderMenu() {
-    // The view moves to the ordering tablet once the tablet exists here.
+    OrderAppManager::ZoomToAppManager();
 }
 
 void GUIController::Describe(engine::ComponentType<GUIController>& type) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "game/shift/ShiftCounts.h"
 #include "game/shift/kitchen/KitchenTVCell.h"
 
 engine::Ref<KitchenTV> KitchenTV::instance;
@@ -30,6 +31,8 @@ void NestIn(KitchenTVCell& cell, engine::Object* holder) {
 
 void KitchenTV::Awake() {
     instance = engine::Ref(this);
+    // The HUD's kitchen counter reads the display's count while there is one.
+    ShiftCounts::numberOfOrders = [] { return instance ? numberOfOrders : 0; };
     KitchenTVCell* prototype = object().GetComponentInChildren<KitchenTVCell>(true);
     prototypeCell = engine::Ref(prototype);
     if (prototype == nullptr) {

@@ -67,6 +67,12 @@ void OrderAppManager::Start() {
 }
 
 void OrderAppManager::Update() {
+    if (engine::Object* cover = shield.Get()) {
+        const bool shown = zoomSpot && CameraTableZoom::currentZoomSpot == zoomSpot;
+        if (cover->activeSelf() == shown) {
+            cover->SetActive(!shown);
+        }
+    }
     if (engine::Input::GetKeyDown(engine::Key::Space)) {
         currentPage = currentPage == mainMenu ? orderScreen : mainMenu;
     }
@@ -131,7 +137,8 @@ void OrderAppManager::Describe(engine::ComponentType<OrderAppManager>& type) {
         .Field("mainMenu", &OrderAppManager::mainMenu)
         .Field("orderScreen", &OrderAppManager::orderScreen)
         .Field("pagesHolder", &OrderAppManager::pagesHolder)
-        .Field("catagoryTitle", &OrderAppManager::catagoryTitle);
+        .Field("catagoryTitle", &OrderAppManager::catagoryTitle)
+        .Field("shield", &OrderAppManager::shield);
     type.Method("BackButtonPressesd", &OrderAppManager::BackButtonPressesd)
         .Method("ShowMainMenu", &OrderAppManager::ShowMainMenu)
         .Method("ShowOrderScreen", &OrderAppManager::ShowOrderScreen);

@@ -8,6 +8,7 @@
 namespace engine {
 template <class T>
 class ComponentType;
+class Object;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -39,6 +40,9 @@ public:
     engine::Ref<engine::RectTransform> currentPage;
     engine::Ref<ZoomSpot> zoomSpot;
     engine::Ref<OrdersComputer> ordersComputer;
+    // Over the screen while the tablet is not in its close-up, so a tap that brings the tablet
+    // into view from afar does not also press a cell or the back control.
+    engine::Ref<engine::Object> shield;
 
     // Brings the live tablet into view, even from another close-up.
     static void ZoomToAppManager();

@@ -8,10 +8,12 @@
 #include "engine/util/Log.h"
 #include "game/catalogue/Meal.h"
 #include "game/localisation/LocalizationManager.h"
+#include "game/shift/LevelController.h"
 #include "game/shift/kitchen/DraggableFood.h"
 #include "game/shift/kitchen/FoodTable.h"
 #include "game/shift/kitchen/KitchenTV.h"
 #include "game/shift/kitchen/MealContainer.h"
+#include "game/shift/popups/PopupCreator.h"
 #include "game/shift/tablet/OrderAppManager.h"
 
 engine::Ref<OrdersComputer> OrdersComputer::instance;
@@ -119,9 +121,9 @@ void OrdersComputer::NoOneOrdered(const Meal& meal) {
     const glm::vec3 where =
         app != nullptr ? app->object().transform.position() : object().transform.position();
     const std::string warning = LocalizationManager::GetLocalizedString("noOneOrderedThis");
-    engine::Log::Info("Order of \"" + meal.name + "\" that no one asked for: \"" + warning +
-                      "\" at (" + std::to_string(where.x) + ", " + std::to_string(where.y) + ", " +
-                      std::to_string(where.z) + ")");
+    engine::Log::Info("Order of \"" + meal.name + "\" that no one asked for: \"" + warning + "\"");
+    LevelController::MistakeMade();
+    PopupCreator::CreateFeeWarning(where, warning);
 }
 
 void OrdersComputer::Describe(engine::ComponentType<OrdersComputer>&) {}

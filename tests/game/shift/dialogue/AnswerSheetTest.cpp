@@ -130,7 +130,8 @@ TEST_F(SelectionTest, LettingTheAnsweredBubbleGoBringsTheTrayBack) {
     EXPECT_FALSE(tray->hide());
 }
 
-TEST_F(SelectionTest, WithoutATrayTemplateNoTrayIsMadeAndNothingFails) {
+TEST_F(SelectionTest, WithoutASheetOnTheTrayTemplateNoTrayIsMadeAndNothingFails) {
+    engine.RegisterTemplate(std::string(GameResources::foodTrayPath), [](engine::Object&) {});
     QuestionManager::Intialise();
     QuestionManager::instance->CreateFoodTray();
     EXPECT_EQ(QuestionManager::instance->foodTraySheet(), nullptr);

@@ -1,11 +1,13 @@
 // Plates through the real pointer path (engine input -> UnitTouchController -> DraggableFood):
 // from the pass to the tray, between places, and what a full pass or a taken place does.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/shift/kitchen/KitchenScene.h"
 #include "game/shift/kitchen/OneShotTriggers.h"
+#include "game/shift/kitchen/TrayBackButton.h"
 
 namespace {
 
@@ -70,7 +72,9 @@ TEST_F(FoodHandOverTest, ADropOnAnEmptyPlaceMovesThePlateAndOnATakenOneLeavesIt)
     EXPECT_EQ(tea.foodDropPoint.Get(), &second);
     EXPECT_EQ(second.currentlyHolding.Get(), &tea);
     EXPECT_EQ(third.currentlyHolding.Get(), &soup);
-    EXPECT_EQ(tea.object().transform.position(), second.object().transform.position());
+    EXPECT_LT(
+        glm::distance(tea.object().transform.position(), second.object().transform.position()),
+        1e-5f);
 }
 
 TEST_F(FoodHandOverTest, APlateFindingThePassFullWaitsInReachAndTakesTheFirstFreedPlace) {
@@ -149,6 +153,39 @@ TEST_F(FoodHandOverTest, AChairGivesItsSittingPoint) {
     place.customerChair = chair.ref();
     const glm::vec3 expected = glm::vec3(3, 0, 0) + FoodPoint::chairSittingOffset;
     EXPECT_NEAR(glm::length(place.sittingPos() - expected), 0.0f, 1e-5f);
+}
+
+TEST_F(FoodHandOverTest, TheTraySlidesBelowTheViewAndBackIntoItsLowerPart) {
+    FoodTray& tray = Tray();
+    auto* back = tray.object().GetComponentInChildren<TrayBackButton>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->sheet.Get(), tray.object().GetComponent<AnswerSheet>());
+    // Where the tray's places and its back control are seen, as viewport heights.
+    auto heights = [&] {
+        std::vector<float> ys;
+        for (const auto& place : tray.foodPoints) {
+            const glm::vec3 v = camera->WorldToViewportPoint(place->object().transform.position());
+            EXPECT_GT(v.x, 0.0f);
+            EXPECT_LT(v.x, 1.0f);
+            ys.push_back(v.y);
+        }
+        ys.push_back(camera->WorldToViewportPoint(back->object().transform.position()).y);
+        return ys;
+    };
+    for (const float y : heights()) {
+        EXPECT_GT(y, 0.02f);
+        EXPECT_LT(y, 0.4f);
+    }
+    back->SetHide(true);
+    Step(static_cast<int>(1.0f / dt));
+    for (const float y : heights()) {
+        EXPECT_LT(y, 0.0f);
+    }
+    back->SetHide(false);
+    Step(static_cast<int>(1.0f / dt));
+    for (const float y : heights()) {
+        EXPECT_GT(y, 0.02f);
+    }
 }
 
 }  // namespace

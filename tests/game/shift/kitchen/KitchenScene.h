@@ -12,6 +12,7 @@
 #include "game/camera/CameraScene.h"
 #include "game/catalogue/Meal.h"
 #include "game/input/LayerMasks.h"
+#include "game/shift/dialogue/AnswerSheet.h"
 #include "game/shift/kitchen/DraggableFood.h"
 #include "game/shift/kitchen/FoodPoint.h"
 #include "game/shift/kitchen/FoodTable.h"
@@ -43,10 +44,11 @@ protected:
         return *place.AddComponent<FoodPoint>();
     }
 
-    // The pass at (x, -1, 4) with `places` auto-collect places 0.5 apart along x.
+    // The pass at (x, 0.3, 4), above the shown tray, with `places` auto-collect places 0.5 apart
+    // along x.
     FoodTable& Pass(int places, float x = -1.0f) {
         engine::Object& pass = engine.CreateObject("Pass");
-        pass.transform.SetPosition({x, -1.0f, 4.0f});
+        pass.transform.SetPosition({x, 0.3f, 4.0f});
         for (int i = 0; i < places; ++i) {
             Place(pass, "PassPlace" + std::to_string(i), {0.5f * static_cast<float>(i), 0, 0})
                 .autoCollectPoint = true;
@@ -54,10 +56,12 @@ protected:
         return *pass.AddComponent<FoodTable>();
     }
 
-    // The shipped tray at (1, -1, 4).
+    // The shipped tray, slid up into view at the bottom of the camera's view.
     FoodTray& Tray() {
         engine::Object& tray = FromTemplate("Prefabs/QuestionAnswer/FoodTray");
-        tray.transform.SetPosition({1.0f, -1.0f, 4.0f});
+        Step();
+        tray.GetComponent<AnswerSheet>()->SetHide(false);
+        Step(static_cast<int>(1.0f / dt));
         return *tray.GetComponent<FoodTray>();
     }
 

@@ -19,6 +19,7 @@
 #include "engine/render/RenderFixture.h"
 #include "engine/render/StaticBatch.h"
 #include "game/audio/BGMusic.h"
+#include "game/camera/ZoomSpot.h"
 #include "game/shift/customers/Customer.h"
 
 namespace {
@@ -134,11 +135,14 @@ TEST_F(RestaurantContentTest, ThePassTheDisplayTheTabletAndTheDoorAreWhereTheShi
         // Room for the worst case of plates waiting at once.
         EXPECT_EQ(Numbered(*pass, "PassPlace").size(), 8u);
         EXPECT_NE(Descendant(*room, "KitchenPass/KitchenTV"), nullptr);
-        EXPECT_NE(Descendant(*room, "TabletCounter/TabletBody/Tablet"), nullptr);
-        Object* tabletSpot = Descendant(*room, "TabletCounter/TabletZoomSpot");
-        ASSERT_NE(tabletSpot, nullptr);
-        EXPECT_NE(tabletSpot->GetComponent<engine::BoxCollider>(), nullptr);
-        EXPECT_NE(Child(*tabletSpot, "ZoomPoint"), nullptr);
+        for (const char* spotPath :
+             {"TabletCounter/TabletBody/Tablet", "KitchenPass/PassZoomSpot"}) {
+            Object* spot = Descendant(*room, spotPath);
+            ASSERT_NE(spot, nullptr) << spotPath;
+            EXPECT_NE(spot->GetComponent<engine::BoxCollider>(), nullptr);
+            EXPECT_NE(spot->GetComponent<ZoomSpot>(), nullptr);
+            EXPECT_NE(Child(*spot, "ZoomPoint"), nullptr);
+        }
         EXPECT_NE(Child(*room, "CustomerSpawnPoint"), nullptr);
 
         EXPECT_EQ(&engine::Camera::main()->object(), engine.FindObject("Main Camera"));
@@ -165,7 +169,9 @@ TEST_F(RestaurantContentTest, ThePassTheDisplayTheTabletAndTheDoorAreWhereTheShi
             customer->object().SetActive(false);
         }
         Step();
-        EXPECT_LE(renderer().stats().drawCalls, 4);
+        // The still meshes take a few calls; the tablet's and the kitchen display's screens
+        // (world canvases of cards, pictures and text) take the rest.
+        EXPECT_LE(renderer().stats().drawCalls, 21);
     }
 }
 

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Log.h"
 #include "game/catalogue/Catagory.h"
 #include "game/catalogue/LevelSettings.h"
 #include "game/common/OrderList.h"
@@ -20,6 +20,7 @@
 #include "game/shift/LevelController.h"
 #include "game/shift/kitchen/KitchenScene.h"
 #include "game/shift/kitchen/KitchenTVCell.h"
+#include "game/shift/popups/PopupCreator.h"
 #include "game/shift/tablet/MenuCells.h"
 #include "game/shift/tablet/OrderAppManager.h"
 #include "game/shift/tablet/OrdersComputer.h"
@@ -51,6 +52,13 @@ protected:
         FromTemplate("Prefabs/Kitchen/KitchenDisplay");
         Pass(2);
         app = OrderAppManager::instance.Get();
+        Step();
+    }
+
+    // A live shift controller on the fixture's level, with its HUD.
+    void StartShift() {
+        LevelController::toLoadLevelSettings = LevelController::currentLevelSettings;
+        engine.CreateObject("LevelController").AddComponent<LevelController>();
         Step();
     }
 
@@ -114,16 +122,21 @@ TEST_F(TabletTest, TwoTeasRequestedAreCookedAndAThirdIsAMistake) {
     EXPECT_EQ(KitchenTV::numberOfOrders, 2);
     EXPECT_TRUE(OrdersComputer::foodItemsOrdered->empty());
 
-    engine::LogCapture log;
+    // A shift is running: the third Tea costs a mistake and warns from the tablet.
+    StartShift();
     OrdersComputer::OrderMeal(tea);
     EXPECT_EQ(KitchenTV::numberOfOrders, 2);
-    bool warned = false;
-    for (const auto& entry : log.Entries()) {
-        warned |= entry.message.find("\"Tea\" that no one asked for") != std::string::npos &&
-                  entry.message.find(LocalizationManager::GetLocalizedString("noOneOrderedThis")) !=
-                      std::string::npos;
-    }
-    EXPECT_TRUE(warned);
+    EXPECT_EQ(LevelController::mistakes, 1);
+    const auto* popup = camera->object().GetComponentInChildren<engine::TextMesh>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text, LocalizationManager::GetLocalizedString("noOneOrderedThis"));
+    EXPECT_EQ(popup->colour, PopupCreator::warningColour);
+    const glm::vec3 towardsTablet =
+        glm::normalize(app->object().transform.position() - cameraTransform().position());
+    EXPECT_GT(glm::dot(glm::normalize(popup->object().transform.position() -
+                                      cameraTransform().position()),
+                       towardsTablet),
+              0.999f);
 
     // Cooked, both land on the pass.
     Step(static_cast<int>(5.2f / dt));
@@ -200,19 +213,32 @@ TEST_F(TabletTest, TheSpaceBarSwitchesPagesThatSlideInGameTime) {
     EXPECT_EQ(app->currentPage, app->mainMenu);
 }
 
-// Disabled: the cell under the finger hears no press yet (see the branch report); the press
-// already stays on the tablet.
-TEST_F(TabletTest, DISABLED_ATapOnACellStaysOnTheTablet) {
+TEST_F(TabletTest, ATapOnACellStaysOnTheTablet) {
     // A table's spot right behind the tablet, which a press falling through would reach.
     Spot("TableBehind", {0.0f, 0.0f, 3.0f}, {0, 1, -2}, {0, 0, 1});
     OrderAppManager::ZoomToAppManager();
     Settle();
     const OrderListCell& cell = *app->catagoryList->cells[1];
     const auto corners = cell.rectTransform->GetWorldCorners();
+    // Drawn at its full size once its pop has played.
+    EXPECT_NEAR(glm::distance(corners[0], corners[2]), glm::length(glm::vec2(296, 236)) * 0.0008f,
+                1e-4f);
     const glm::vec2 at = ScreenOf((corners[0] + corners[2]) * 0.5f);
     Tap(at);
     EXPECT_EQ(app->currentPage, app->orderScreen);
     EXPECT_EQ(app->catagoryTitle->text, "Soups");
+    EXPECT_EQ(CameraTableZoom::currentZoomSpot.Get(), app->zoomSpot.Get());
+    EXPECT_EQ(manager->currentController(), zoom);
+}
+
+TEST_F(TabletTest, TheHudsTabletButtonBringsTheTabletsCloseUp) {
+    StartShift();
+    engine::Object* button = engine.FindObject("TabletButton");
+    ASSERT_NE(button, nullptr);
+    // The HUD is an overlay: its world corners are screen pixels.
+    const auto corners = engine::RectTransform::Of(*button).GetWorldCorners();
+    Tap(glm::vec2((corners[0] + corners[2]) * 0.5f));
+    Settle();
     EXPECT_EQ(CameraTableZoom::currentZoomSpot.Get(), app->zoomSpot.Get());
     EXPECT_EQ(manager->currentController(), zoom);
 }
