@@ -50,9 +50,7 @@ TEST(AutoplayRun, IdleLosesByTimeAndTheRunEndsAfterTheEndScreen) {
     EXPECT_FALSE(store.settings().HasKey(SaveManager::GetCatagoryTipsKey("Drinks", 1)));
 }
 
-// The two below wait for the kitchen's pass and the tablet in GameScene, and for a press on a
-// tablet cell to reach the cell; they pass with those.
-TEST(AutoplayRun, DISABLED_WinServesEveryCustomerAndStoresTheTip) {
+TEST(AutoplayRun, WinServesEveryCustomerAndStoresTheTip) {
     testsupport::TempDir data;
     const apptest::GameBinaryRun run = Autoplay(data, "Drinks:1", "win", "0.05");
     EXPECT_EQ(run.exitCode, 0) << run.log;
@@ -68,7 +66,7 @@ TEST(AutoplayRun, DISABLED_WinServesEveryCustomerAndStoresTheTip) {
     std::printf("peak RSS of an autoplayed shift: %ld KiB\n", run.peakResidentKiB);
 }
 
-TEST(AutoplayRun, DISABLED_MistakesHandsWrongPlatesUntilTheThirdEndsTheLevel) {
+TEST(AutoplayRun, MistakesHandsWrongPlatesUntilTheThirdEndsTheLevel) {
     testsupport::TempDir data;
     const apptest::GameBinaryRun run = Autoplay(data, "Drinks:1", "mistakes", "0.05");
     EXPECT_EQ(run.exitCode, 0) << run.log;

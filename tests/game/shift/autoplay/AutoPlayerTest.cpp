@@ -149,9 +149,7 @@ TEST_F(AutoPlayerTest, CarriesATrayPlateToTheTableAndDragsItOntoACustomer) {
     }
 }
 
-// Disabled until a press on a tablet cell reaches the cell (the tablet's own test of that tap is
-// disabled too); it passes with that fix.
-TEST_F(AutoPlayerTest, DISABLED_OrdersTheBooksMealsOnTheTablet) {
+TEST_F(AutoPlayerTest, OrdersTheBooksMealsOnTheTablet) {
     OrdersComputer::AddFoodItemOrder("Juice");
     OrdersComputer::AddFoodItemOrder("Borscht");
     std::vector<std::string> ordered;
