@@ -126,11 +126,9 @@ void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
         const engine::Object* back =
             tablet.orderScreen ? ShiftSight::Named(tablet.orderScreen->object(), "Back") : nullptr;
         const auto* rect = back != nullptr ? back->GetComponent<engine::RectTransform>() : nullptr;
-        if (rect != nullptr) {
+        if (rect != nullptr && tablet.orderList) {
             std::vector<const engine::RectTransform*> cells;
-            for (const engine::Ref<OrderListCell>& cell :
-                 tablet.orderList ? tablet.orderList->cells
-                                  : std::vector<engine::Ref<OrderListCell>>{}) {
+            for (const engine::Ref<OrderListCell>& cell : tablet.orderList->cells) {
                 if (cell && cell->rectTransform) {
                     cells.push_back(cell->rectTransform.Get());
                 }
