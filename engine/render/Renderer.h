@@ -51,9 +51,9 @@ struct RenderStatsSummary {
 };
 
 // Draws every frame, in the Render slot: the world as Camera::main() sees it (opaque meshes,
-// then sprites from back to front), then the draw lists submitted during the frame, in the
-// order they came. Consecutive draw items with the same texture and clip, on the same target,
-// share one draw call.
+// then sprites from back to front), then the world lists and then the screen lists submitted
+// during the frame, each in the order they came. Consecutive draw items with the same texture and
+// clip, on the same target, share one draw call.
 //
 // Backends: the null one (the default; it counts what it would draw, for headless runs and
 // tests) and OpenGL on a window or an offscreen surface (OpenWindow). Pictures and meshes are

@@ -174,7 +174,20 @@ void GlBackend::DrawLists(const FramePlan& plan, DrawCounts& counts) {
     glDepthFunc(GL_LEQUAL);
     const glm::mat4 screen = ScreenMatrix(plan.screenSize);
     const glm::mat4 viewProjection = plan.projection * plan.view;
+    // World lists first, screen lists after them: a screen list is drawn over the world, even
+    // one submitted before a world list of the same frame.
+    for (const bool worldPass : {true, false}) {
+        DrawListPass(plan, worldPass, viewProjection, screen, counts);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::DrawListPass(const FramePlan& plan, bool worldPass, const glm::mat4& viewProjection,
+                             const glm::mat4& screen, DrawCounts& counts) {
     for (const ListBatch& batch : plan.batches) {
+        if (batch.world != worldPass) {
+            continue;
+        }
         if (batch.world) {
             SetViewport(plan.viewport);
             glEnable(GL_DEPTH_TEST);
@@ -200,7 +213,6 @@ void GlBackend::DrawLists(const FramePlan& plan, DrawCounts& counts) {
         ++counts.drawCalls;
         counts.triangles += static_cast<int>(batch.indexCount / 3);
     }
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlBackend::Present() {

@@ -33,6 +33,9 @@ private:
     GlBackend(Window& window, WorldProgram world, ListProgram list);
     void DrawWorld(const FramePlan& plan, const std::vector<WorldDraw>& draws, DrawCounts& counts);
     void DrawLists(const FramePlan& plan, DrawCounts& counts);
+    // The batches of one kind (world or screen lists), in the order they were planned.
+    void DrawListPass(const FramePlan& plan, bool worldPass, const glm::mat4& viewProjection,
+                      const glm::mat4& screen, DrawCounts& counts);
 
     Window& window;
     WorldProgram world;

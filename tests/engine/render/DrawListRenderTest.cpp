@@ -111,6 +111,21 @@ TEST_F(DrawListRenderTest, WorldListIsPlacedByItsMatrixAndHiddenBehindNearerMesh
     EXPECT_TRUE(Near(ScreenAt(shot, 540 - 200, 960), Bytes(renderer().settings.clearColour)));
 }
 
+// A 3D label or world canvas submitted after the screen's overlay (its submitter came later)
+// must still be under the overlay.
+TEST_F(DrawListRenderTest, AScreenListIsDrawnOverAWorldListSubmittedAfterIt) {
+    AddCamera();
+    DrawList screenList;
+    AddRect(screenList, {440, 860}, {640, 1060}, nullptr, blue);
+    renderer().SubmitScreen(screenList);
+    DrawList worldList;
+    AddRect(worldList, {-0.5f, -0.5f}, {0.5f, 0.5f}, nullptr, green);
+    renderer().SubmitWorld(worldList, glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 2.0f}));
+    const engine::Picture shot = Shot();
+    EXPECT_TRUE(Near(ScreenAt(shot, 540, 960), blue));
+    EXPECT_TRUE(Near(ScreenAt(shot, 540 + 200, 960), green));
+}
+
 TEST_F(DrawListRenderTest, ItemsOutsideTheirListAreSkippedAndLogged) {
     engine::LogCapture log;
     engine::Log::SetEchoToStderr(false);
