@@ -17,6 +17,7 @@
 #include "game/camera/CameraTableZoom.h"
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
+#include "game/shift/autoplay/ScreenPoints.h"
 
 namespace {
 
@@ -59,16 +60,13 @@ protected:
         Step();
     }
 
-    static glm::vec2 ScreenOf(glm::vec3 world) {
-        return glm::vec2(engine::Camera::main()->WorldToScreenPoint(world));
-    }
+    static glm::vec2 ScreenOf(glm::vec3 world) { return ScreenPoints::Of(world).value(); }
 
     // The middle of a HUD control, in screen pixels.
     glm::vec2 HudControl(std::string_view path) {
         Object* control = Descendant(*engine.FindObject("GameUI"), path);
         EXPECT_NE(control, nullptr) << path;
-        const auto corners = control->GetComponent<engine::RectTransform>()->GetWorldCorners();
-        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        return ScreenPoints::Of(*control->GetComponent<engine::RectTransform>()).value();
     }
 
     ZoomSpot* TableSpot() { return engine.FindObject("Table0")->GetComponent<ZoomSpot>(); }
