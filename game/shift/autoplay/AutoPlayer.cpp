@@ -48,6 +48,14 @@ void AutoPlayer::Act() {
     if (!ShiftSight::ShiftRunning()) {
         return;
     }
+    // A tutorial's statement in sight is read and closed first, as a person would.
+    const engine::Object* statementOk = ShiftSight::TutorialOkControl();
+    if (statementOk != nullptr) {
+        if (const auto at = ScreenPoints::Pressable(*statementOk, LayerMasks::clickableMask)) {
+            Play(Gesture::Tap(*at), thinkTime);
+            return;
+        }
+    }
     if (HandOver()) {
         return;
     }
@@ -68,6 +76,11 @@ void AutoPlayer::Act() {
     }
     if (ShiftSight::ShownSpot() != nullptr) {
         BackToOverview();
+        return;
+    }
+    // Nothing else to do: go and read the statement where it hangs.
+    if (statementOk != nullptr) {
+        Touch(*statementOk, thinkTime);
         return;
     }
     Wait(thinkTime);

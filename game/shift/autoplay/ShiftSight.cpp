@@ -24,6 +24,7 @@
 #include "game/shift/kitchen/FoodTable.h"
 #include "game/shift/kitchen/FoodTray.h"
 #include "game/shift/tablet/OrdersComputer.h"
+#include "game/shift/tutorial/TutorialStatements.h"
 
 namespace ShiftSight {
 namespace {
@@ -166,6 +167,12 @@ Delivery NextDelivery(bool rightMeal) {
         }
     }
     return {};
+}
+
+engine::Object* TutorialOkControl() {
+    const TutorialStatements* tutorial = TutorialStatements::instance.Get();
+    const CustomerQuestionPopup* bubble = tutorial != nullptr ? tutorial->ShownBubble() : nullptr;
+    return bubble != nullptr ? Named(bubble->object(), "OkControl") : nullptr;
 }
 
 ZoomSpot* ShownSpot() {

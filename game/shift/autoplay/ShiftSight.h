@@ -50,6 +50,9 @@ bool TrayHasRoom();
 // refuse it (not `rightMeal`); none when no such pair exists.
 Delivery NextDelivery(bool rightMeal);
 
+// The OK control of the tutorial's statement on show; none outside the tutorial.
+engine::Object* TutorialOkControl();
+
 // The spot the camera shows, or none in the overview.
 ZoomSpot* ShownSpot();
 // The shown object below `root` with exactly that name (a search by part of a name would take

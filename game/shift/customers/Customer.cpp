@@ -117,8 +117,9 @@ void Customer::WalkToSeat() {
 void Customer::Start() {
     GenerateNewMealRequest();
     animationHandler = engine::Ref(object().GetComponentInChildren<CustomerAnimationHandler>());
-    _timeToAnnounceMealRequest =
-        LevelController::timeSinceStart() + engine::Random::Range(5.0f, 10.0f);
+    const float wait = engine::Random::Range(5.0f, 10.0f);
+    _timeToAnnounceMealRequest = waitForCue ? std::numeric_limits<float>::infinity()
+                                            : LevelController::timeSinceStart() + wait;
     willingToWaitTimer += mealRequest.longestPrepTime;
     willingToWaitTimeLeft = willingToWaitTimer;
     if (!customerFoodPoint) {
@@ -145,6 +146,13 @@ void Customer::Update() {
         if (CustomerQuestionHandler* dialogue = customerQuestionHandler.Get()) {
             dialogue->CreateFoodRequest();
         }
+    }
+}
+
+void Customer::OrderNow() {
+    if (waitForCue) {
+        waitForCue = false;
+        _timeToAnnounceMealRequest = LevelController::timeSinceStart();
     }
 }
 
@@ -225,6 +233,8 @@ void Customer::OnDestroy() {
 
 void Customer::Describe(engine::ComponentType<Customer>& type) {
     type.Field("willingToWaitTimer", &Customer::willingToWaitTimer)
-        .Field("customerFoodPoint", &Customer::customerFoodPoint);
-    type.Method("CustomerClicked", &Customer::CustomerClicked);
+        .Field("customerFoodPoint", &Customer::customerFoodPoint)
+        .Field("waitForCue", &Customer::waitForCue);
+    type.Method("CustomerClicked", &Customer::CustomerClicked)
+        .Method("OrderNow", &Customer::OrderNow);
 }

@@ -33,6 +33,9 @@ public:
     // May fall below 0: the customer stays until served and then tips nothing.
     float willingToWaitTimeLeft = 0.0f;
     engine::Ref<FoodPoint> customerFoodPoint;
+    // Orders only when OrderNow is called, not after its own short wait (the tutorial's guest
+    // orders when the tutorial says so).
+    bool waitForCue = false;
     engine::Ref<CustomerQuestionHandler> customerQuestionHandler;
     MealRequest mealRequest;
     engine::Ref<CustomerAnimationHandler> animationHandler;
@@ -66,8 +69,11 @@ public:
 
     float NormalizedTime() override { return willingToWaitTimeLeftNormalized(); }
     void CustomerClicked() {}
+    // A customer waiting for its cue orders in its next frame; any other, nothing.
+    void OrderNow();
 
-    // The shift time at which the customer asks; infinity once asked.
+    // The shift time at which the customer asks; infinity once asked or while waiting for its
+    // cue.
     float timeToAnnounceMealRequest() const { return _timeToAnnounceMealRequest; }
 
 protected:
