@@ -80,10 +80,74 @@ TEST_F(TutorialTest, ClearingHidesTheBubblesWithoutDestroyingThem) {
     EXPECT_TRUE(first);
 }
 
+// ShowFrom moves on to a statement still to come, firing the events of those passed over, and
+// does nothing for one shown already, behind or unknown.
+TEST_F(TutorialTest, ShowFromMovesOnlyForwardToAStatementStillToCome) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> calls;  // "next" or a key for ShowFrom
+        std::vector<std::string> log;
+        const char* shown;  // the key on show afterwards; "" for none
+    };
+    const std::vector<Case> cases = {
+        {"from the start, passing over two",
+         {"c"},
+         {"start a", "click a", "start b", "click b", "start c"},
+         "c"},
+        {"to the next one", {"next", "b"}, {"start a", "click a", "start b"}, "b"},
+        {"to the one on show", {"next", "next", "b"}, {"start a", "click a", "start b"}, "b"},
+        {"to one behind",
+         {"next", "next", "next", "a"},
+         {"start a", "click a", "start b", "click b", "start c"},
+         "c"},
+        {"twice", {"b", "b"}, {"start a", "click a", "start b"}, "b"},
+        {"to an unknown key", {"next", "nowhere"}, {"start a"}, "a"},
+        {"to the last, then on",
+         {"d", "next"},
+         {"start a", "click a", "start b", "click b", "start c", "click c", "start d", "click d"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        TutorialStatements& tutorial =
+            Tutorial({{"a", false}, {"b", false}, {"c", false}, {"d", false}});
+        for (const std::string& call : c.calls) {
+            if (call == "next") {
+                tutorial.NextStatment();
+            } else {
+                tutorial.ShowFrom(call);
+            }
+        }
+        Step();
+        EXPECT_EQ(log, c.log);
+        const Statement* shown = tutorial.previousStatement.Get();
+        EXPECT_EQ(shown != nullptr ? shown->statement : std::string(), c.shown);
+        // Only the statement on show has a bubble up.
+        EXPECT_EQ(tutorial.qaHandlers.size(), shown != nullptr ? 1u : 0u);
+        EXPECT_EQ(tutorial.ShownBubble() != nullptr, shown != nullptr);
+        engine.Destroy(&tutorial.object());
+        Step();
+    }
+}
+
+TEST_F(TutorialTest, AStatementWithItsOwnPointHangsItsBubbleThere) {
+    TutorialStatements& tutorial = Tutorial({{"here", true}, {"there", true}});
+    engine::Object& elsewhere = engine.CreateObject("Elsewhere");
+    tutorial.statements[1]->questionPoint = elsewhere.ref();
+    tutorial.NextStatment();
+    Step();
+    EXPECT_EQ(Shown(tutorial).object().parent(), anchor);
+    Shown(tutorial).OkClicked();
+    Step();
+    EXPECT_EQ(Shown(tutorial).object().parent(), &elsewhere);
+}
+
 TEST_F(TutorialTest, ADestroyedTutorialDoesNothing) {
     TutorialStatements& tutorial = Tutorial({{"first", false}});
     engine.Destroy(&tutorial.object());
     tutorial.NextStatment();
+    tutorial.ShowFrom("first");
     EXPECT_TRUE(log.empty());
 }
 
