@@ -2,6 +2,7 @@
 // folder whose store holds the demo menu, and a back office that does not answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -78,6 +79,64 @@ TEST(AutoplayRun, MistakesHandsWrongPlatesUntilTheThirdEndsTheLevel) {
     EXPECT_EQ(run.log.find("no one asked for"), std::string::npos) << run.log;
     engine::Engine store(engine::EngineConfig{data.str(), 0});
     EXPECT_FALSE(store.settings().HasKey(SaveManager::GetCatagoryTipsKey("Drinks", 1)));
+}
+
+// The first category's first level is the tutorial: the player reads its statements (their
+// OK) and serves its one guest; the other modes end by the tutorial's clock, since one guest
+// has no other guest's plate to be handed by mistake.
+TEST(AutoplayRun, TheTutorialEndsInEachModeTheWayItsPlayerPlays) {
+    struct Case {
+        const char* mode;
+        const char* dt;
+        const char* result;
+        bool readsEveryStatement;
+    };
+    const Case cases[] = {
+        {"win", "0.05", "Won the level - customers served 1-0", true},
+        {"mistakes", "0.1", "Lose the level - time over 1-0", true},
+        {"idle", "0.1", "Lose the level - time over 1-0", false},
+    };
+    const char* const statements[] = {"tutorialWelcome",  "tutorialSlide",   "tutorialTapBubble",
+                                      "tutorialTablet",   "tutorialKitchen", "tutorialTips",
+                                      "tutorialMistakes", "tutorialPass",    "tutorialServe",
+                                      "tutorialDone"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        testsupport::TempDir data;
+        const apptest::GameBinaryRun run = Autoplay(data, "Drinks:0", c.mode, c.dt);
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        std::size_t at = run.log.find("autoplay: playing Tutorial");
+        ASSERT_NE(at, std::string::npos) << run.log;
+        // Shown in order, each once.
+        for (const char* key : statements) {
+            const std::string line = std::string("tutorial: showing ") + key + "\n";
+            const std::size_t shown = run.log.find(line);
+            if (!c.readsEveryStatement && key != statements[0]) {
+                EXPECT_EQ(shown, std::string::npos) << key;
+                continue;
+            }
+            ASSERT_NE(shown, std::string::npos) << key << "\n" << run.log;
+            EXPECT_EQ(run.log.find(line, shown + 1), std::string::npos) << key;
+            EXPECT_GT(shown, key == statements[0] ? 0 : at) << key;
+            at = std::max(at, shown);
+        }
+        const std::size_t result = run.log.find(
+            std::string("analytics: Level menu pop-up | Click | Level result | ") + c.result);
+        ASSERT_NE(result, std::string::npos) << run.log;
+        EXPECT_GT(result, at);
+        EXPECT_NE(run.log.find("autoplay: the level is over; ending the run", result),
+                  std::string::npos);
+        EXPECT_EQ(run.log.find("no one asked for"), std::string::npos) << run.log;
+        engine::Engine store(engine::EngineConfig{data.str(), 0});
+        const bool won = std::string(c.mode) == "win";
+        EXPECT_EQ(store.settings().HasKey(SaveManager::GetCatagoryTipsKey("Drinks", 0)), won);
+        if (won) {
+            EXPECT_GT(store.settings().GetFloat(SaveManager::GetCatagoryTipsKey("Drinks", 0), 0.0f),
+                      0.0f);
+            EXPECT_EQ(store.settings().GetInt(SaveManager::GetCatagoryMistakesKey("Drinks", 0), -1),
+                      0);
+        }
+    }
 }
 
 }  // namespace

@@ -49,12 +49,8 @@ void AutoPlayer::Act() {
         return;
     }
     // A tutorial's statement in sight is read and closed first, as a person would.
-    const engine::Object* statementOk = ShiftSight::TutorialOkControl();
-    if (statementOk != nullptr) {
-        if (const auto at = ScreenPoints::Pressable(*statementOk, LayerMasks::clickableMask)) {
-            Play(Gesture::Tap(*at), thinkTime);
-            return;
-        }
+    if (ReadStatement(false)) {
+        return;
     }
     if (HandOver()) {
         return;
@@ -79,11 +75,39 @@ void AutoPlayer::Act() {
         return;
     }
     // Nothing else to do: go and read the statement where it hangs.
-    if (statementOk != nullptr) {
-        Touch(*statementOk, thinkTime);
-        return;
+    if (!ReadStatement(true)) {
+        Wait(thinkTime);
     }
-    Wait(thinkTime);
+}
+
+bool AutoPlayer::ReadStatement(bool goToIt) {
+    const CustomerQuestionPopup* bubble = ShiftSight::TutorialBubble();
+    const engine::Object* ok =
+        bubble != nullptr ? ShiftSight::Named(bubble->object(), "OkControl") : nullptr;
+    const engine::Object* card = bubble != nullptr ? bubble->questionBubble.Get() : nullptr;
+    if (ok == nullptr || card == nullptr) {
+        return false;
+    }
+    // Read: the card's middle is on the screen, so most of its text is.
+    if (ScreenPoints::Of(*card)) {
+        if (const auto at = ScreenPoints::Pressable(*ok, LayerMasks::clickableMask)) {
+            Play(Gesture::Tap(*at), thinkTime);
+            return true;
+        }
+        if (goToIt) {
+            Touch(*ok, thinkTime);
+        }
+        return goToIt;
+    }
+    if (!goToIt) {
+        return false;
+    }
+    if (ShiftSight::ShownSpot() != nullptr) {
+        BackToOverview();
+    } else {
+        SlideTowards(card->transform.position());
+    }
+    return true;
 }
 
 bool AutoPlayer::HandOver() {

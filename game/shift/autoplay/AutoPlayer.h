@@ -44,6 +44,9 @@ private:
     void Act();
     // False when no plate on the tray has a customer to go to.
     bool HandOver();
+    // Closes the tutorial's statement on show when it can be read where the view is; with
+    // `goToIt`, else goes to look at it. False when it did neither.
+    bool ReadStatement(bool goToIt);
     void OrderOnTablet(const std::string& mealName, OrderAppManager& tablet);
     void OrderFrom(OrderAppManager& tablet, const Catagory& catagory, const std::string& meal);
     void GoToTablet(OrderAppManager& tablet);

@@ -169,10 +169,9 @@ Delivery NextDelivery(bool rightMeal) {
     return {};
 }
 
-engine::Object* TutorialOkControl() {
+CustomerQuestionPopup* TutorialBubble() {
     const TutorialStatements* tutorial = TutorialStatements::instance.Get();
-    const CustomerQuestionPopup* bubble = tutorial != nullptr ? tutorial->ShownBubble() : nullptr;
-    return bubble != nullptr ? Named(bubble->object(), "OkControl") : nullptr;
+    return tutorial != nullptr ? tutorial->ShownBubble() : nullptr;
 }
 
 ZoomSpot* ShownSpot() {

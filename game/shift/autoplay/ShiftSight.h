@@ -50,8 +50,8 @@ bool TrayHasRoom();
 // refuse it (not `rightMeal`); none when no such pair exists.
 Delivery NextDelivery(bool rightMeal);
 
-// The OK control of the tutorial's statement on show; none outside the tutorial.
-engine::Object* TutorialOkControl();
+// The open bubble of the tutorial's statement on show; none outside the tutorial.
+CustomerQuestionPopup* TutorialBubble();
 
 // The spot the camera shows, or none in the overview.
 ZoomSpot* ShownSpot();
