@@ -1,5 +1,5 @@
-// Orders that carry nothing and a tablet set up without its close-up: nothing is cooked from
-// no meal, an order of no time cooks at once, and the view stays where it is.
+// Orders with a piece missing: no meal, no time, no ordering computer, no kitchen display, and
+// a tablet without its close-up.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,16 +20,20 @@ using kitchentest::KitchenScene;
 
 class OrderGuardsTest : public KitchenScene {
 protected:
-    OrderGuardsTest() {
+    OrderGuardsTest() { Pass(1); }
+
+    void Display() {
         FromTemplate("Prefabs/Kitchen/KitchenDisplay");
-        Pass(1);
         Step();
     }
+
+    std::shared_ptr<Meal> tea = MealNamed("Tea");
 
     engine::LogCapture log;
 };
 
 TEST_F(OrderGuardsTest, NoMealIsNeitherOrderedNorPlated) {
+    Display();
     engine.CreateObject("Computer").AddComponent<OrdersComputer>();
     OrdersComputer::AddFoodItemOrder("Tea");
     OrdersComputer::OrderMeal(nullptr);
@@ -43,6 +47,7 @@ TEST_F(OrderGuardsTest, NoMealIsNeitherOrderedNorPlated) {
 }
 
 TEST_F(OrderGuardsTest, AnOrderOfNoTimeCooksInTheNextFrameWithAnEmptyRing) {
+    Display();
     bool cooked = false;
     KitchenTV::NewOrder("Tea", 0.0f, [&] { cooked = true; });
     KitchenTVCell& row = *KitchenTV::instance->topCell;
@@ -51,6 +56,26 @@ TEST_F(OrderGuardsTest, AnOrderOfNoTimeCooksInTheNextFrameWithAnEmptyRing) {
     EXPECT_EQ(KitchenTV::numberOfOrders, 0);
     EXPECT_FALSE(KitchenTV::instance->topCell);
     EXPECT_EQ(row.timerCircle->fillAmount, 0.0f) << "not NaN";
+}
+
+TEST_F(OrderGuardsTest, WithoutAComputerNothingIsBookedNorOrdered) {
+    Display();
+    OrdersComputer::AddFoodItemOrder("Tea");
+    EXPECT_FALSE(OrdersComputer::foodItemsOrdered.has_value());
+    OrdersComputer::CleanOrders();
+    OrdersComputer::OrderMeal(tea);
+    EXPECT_EQ(KitchenTV::numberOfOrders, 0);
+    EXPECT_EQ(LevelController::mistakes, 0);
+}
+
+TEST_F(OrderGuardsTest, WithoutAKitchenDisplayTheOrderLeavesTheBookButNothingCooks) {
+    engine.CreateObject("Computer").AddComponent<OrdersComputer>();
+    OrdersComputer::AddFoodItemOrder("Tea");
+    OrdersComputer::OrderMeal(tea);
+    EXPECT_TRUE(OrdersComputer::foodItemsOrdered->empty());
+    EXPECT_EQ(LevelController::mistakes, 0);
+    Step(static_cast<int>(6.0f / dt));
+    EXPECT_FALSE(FoodTable::instance->foodPoints[0]->currentlyHolding) << "no plate was made";
 }
 
 TEST_F(OrderGuardsTest, ATabletWithoutACloseUpLeavesTheViewAsItIs) {
