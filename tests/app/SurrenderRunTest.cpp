@@ -55,10 +55,10 @@ std::string SurrenderScript(const testsupport::TempDir& dir) {
         engine.Frame(0.1f);
         surrender = HudControlAt(engine, "SurrenderButton");
     }
-    // The level opens about ten seconds into a run of 0.1 s frames; its clock is far longer.
+    // The level opens about ten seconds into a run of 0.1 s frames and runs for minutes.
     const std::string path = (dir.path / "surrender.txt").string();
-    std::ofstream(path) << "20 tap " << pause.x << ' ' << pause.y << "\n"
-                        << "22 tap " << surrender.x << ' ' << surrender.y << "\n";
+    std::ofstream(path) << "40 tap " << pause.x << ' ' << pause.y << "\n"
+                        << "42 tap " << surrender.x << ' ' << surrender.y << "\n";
     return path;
 }
 
@@ -71,7 +71,7 @@ TEST(SurrenderRun, TheHudsSurrenderLosesTheLevelStoresNothingAndReportsItOnce) {
     }
     const std::string script = SurrenderScript(data);
     const apptest::GameBinaryRun run =
-        apptest::RunGameBinary({"--headless", "--dt", "0.1", "--frames", "300", "--seed", "7",
+        apptest::RunGameBinary({"--headless", "--dt", "0.1", "--frames", "500", "--seed", "7",
                                 "--start-scene", "LoadScene", "--api-url", "http://127.0.0.1:9/",
                                 "--data-dir", data.str(), "--level", "Drinks:1", "--input", script},
                                data.path / "game.log", [](const std::string&) { return false; });
