@@ -231,4 +231,17 @@ TEST_F(CustomerTest, HandPlacedCustomersFindTheirSeatAndServingThemWinsTheShift)
     EXPECT_TRUE(EndGameInfo::won);
 }
 
+TEST_F(CustomerTest, AHandPlacedCustomersBubblesHangAboveTheSeatItFound) {
+    engine::Object* made = GameResources::GetCustomer();
+    made->SetParent(&table->object());
+    const FoodPoint& seat = *table->foodPoints[1];
+    made->transform.SetPosition(seat.object().transform.position() + glm::vec3(-0.1f, 0, 0.1f));
+    Step();
+    const Customer& customer = *made->GetComponent<Customer>();
+    ASSERT_EQ(customer.customerFoodPoint.Get(), &seat);
+    EXPECT_EQ(customer.customerQuestionHandler->questionPoint->parent(),
+              table->GetBubbleLocationFor(seat.sittingPos()));
+    EXPECT_EQ(table->GetBubbleLocationFor(seat.sittingPos())->name, "BubbleLocation1");
+}
+
 }  // namespace
