@@ -46,6 +46,9 @@
 #include "game/localisation/SetLocalizedText.h"
 #include "game/menus/GameSelectionScreen.h"
 #include "game/menus/TransitionManager.h"
+#include "game/menus/dev/CheatHiddenButton.h"
+#include "game/menus/dev/DeveloperPanel.h"
+#include "game/menus/dev/HiddenTapArea.h"
 #include "game/service/IntializationScript.h"
 #include "game/service/LoadingManager.h"
 #include "game/service/MenuGetter.h"
@@ -198,6 +201,10 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<CharacterFaceCamera>("CharacterFaceCamera");
     // The shift's built-in player.
     ComponentTypes::Register<AutoPlayer>("AutoPlayer");
+    // The hidden developer panel: its tap area, which draws nothing, and its tools.
+    ComponentTypes::Register<HiddenTapArea>("HiddenTapArea");
+    ComponentTypes::Register<CheatHiddenButton>("CheatHiddenButton");
+    ComponentTypes::Register<DeveloperPanel>("DeveloperPanel");
 }
 
 }  // namespace content
