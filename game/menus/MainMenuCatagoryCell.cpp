@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/Catagory.h"
 #include "game/catalogue/SaveManager.h"
+#include "game/menus/ConfigurationCheck.h"
 #include "game/menus/MainMenuDifficultyChooser.h"
 #include "game/menus/MainMenuManager.h"
 
@@ -16,19 +17,13 @@ namespace {
 constexpr float lockedPictureAlpha = 0.4f;
 
 std::string CheckConfiguration(const MainMenuCatagoryCell& cell) {
-    const std::pair<const char*, bool> parts[] = {
-        {"imageDisplayer", static_cast<bool>(cell.imageDisplayer)},
-        {"catagoryName", static_cast<bool>(cell.catagoryName)},
-        {"lockedTint", static_cast<bool>(cell.lockedTint)},
-        {"lvl1Check", static_cast<bool>(cell.lvl1Check)},
-        {"lvl2Check", static_cast<bool>(cell.lvl2Check)},
-        {"lvl3Check", static_cast<bool>(cell.lvl3Check)}};
-    for (const auto& [name, set] : parts) {
-        if (!set) {
-            return std::string(name) + " is not set; every part of a card is needed";
-        }
-    }
-    return {};
+    return FirstUnsetPart({{"imageDisplayer", static_cast<bool>(cell.imageDisplayer)},
+                           {"catagoryName", static_cast<bool>(cell.catagoryName)},
+                           {"lockedTint", static_cast<bool>(cell.lockedTint)},
+                           {"lvl1Check", static_cast<bool>(cell.lvl1Check)},
+                           {"lvl2Check", static_cast<bool>(cell.lvl2Check)},
+                           {"lvl3Check", static_cast<bool>(cell.lvl3Check)}},
+                          "a card");
 }
 
 void ShowWhen(const engine::Ref<engine::Image>& image, bool shown) {

@@ -8,21 +8,21 @@
 #include "engine/ui/Text.h"
 #include "game/common/Extentions.h"
 #include "game/localisation/LocalizationManager.h"
+#include "game/menus/ConfigurationCheck.h"
 #include "game/menus/MainMenuDifficultyChooser.h"
 
 namespace {
 
 std::string CheckConfiguration(const MainMenuDifficultyButtonChoice& choice) {
-    const std::pair<const char*, bool> parts[] = {
-        {"lockVisual", static_cast<bool>(choice.lockVisual)},
-        {"difficultyText", static_cast<bool>(choice.difficultyText)},
-        {"masteredCheck", static_cast<bool>(choice.masteredCheck)},
-        {"tipsAmount", static_cast<bool>(choice.tipsAmount)},
-        {"waiter", static_cast<bool>(choice.waiter)}};
-    for (const auto& [name, set] : parts) {
-        if (!set) {
-            return std::string(name) + " is not set; every part of a difficulty is needed";
-        }
+    if (std::string unset =
+            FirstUnsetPart({{"lockVisual", static_cast<bool>(choice.lockVisual)},
+                            {"difficultyText", static_cast<bool>(choice.difficultyText)},
+                            {"masteredCheck", static_cast<bool>(choice.masteredCheck)},
+                            {"tipsAmount", static_cast<bool>(choice.tipsAmount)},
+                            {"waiter", static_cast<bool>(choice.waiter)}},
+                           "a difficulty");
+        !unset.empty()) {
+        return unset;
     }
     if (choice.tipsAmount->object().parent() == nullptr) {
         return "tipsAmount needs a parent, the tips display it is shown and hidden with";

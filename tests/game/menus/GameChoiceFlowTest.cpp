@@ -79,18 +79,9 @@ class MainMenuTexts : public testsupport::EngineTest {};
 
 // Every text the menu and the chooser show is written in each language, not left in English.
 TEST_F(MainMenuTexts, EveryTextIsWrittenInBothLanguages) {
-    for (const char* key :
-         {"pickCatagory", "noCatagoriesFound", "noCatagoriesFoundPairing", "difficultyQuiet",
-          "difficultyBusy", "difficultyRush", "backToGameChoice", "comingSoon"}) {
-        SCOPED_TRACE(key);
-        LocalizationManager::SetLanguage("en");
-        const std::string english = LocalizationManager::GetLocalizedString(key);
-        LocalizationManager::SetLanguage("uk");
-        const std::string ukrainian = LocalizationManager::GetLocalizedString(key);
-        EXPECT_NE(english, ukrainian);
-        EXPECT_FALSE(english.starts_with(LocalizationManager::missingKeyText));
-        EXPECT_FALSE(ukrainian.starts_with(LocalizationManager::missingKeyText));
-    }
+    screentest::ExpectWrittenInBothLanguages(
+        {"pickCatagory", "noCatagoriesFound", "noCatagoriesFoundPairing", "difficultyQuiet",
+         "difficultyBusy", "difficultyRush", "backToGameChoice", "comingSoon"});
 }
 
 }  // namespace
