@@ -53,10 +53,6 @@ std::string CheckConfiguration(const MainMenuManager& menu) {
     return {};
 }
 
-void Show(engine::Object& o, bool shown) {
-    o.SetActive(shown);
-}
-
 }  // namespace
 
 std::string MainMenuManager::LevelNameOf(const Catagory& catagory) {
@@ -88,7 +84,7 @@ void MainMenuManager::Awake() {
     contents->SetEnabled(false);
     catagories = CatagoriesOfMode();
     PopulateCells(catagories);
-    Show(selectionHighlight->object(), false);
+    selectionHighlight->object().SetActive(false);
     engine::RectTransform& area = engine::RectTransform::Of(contents->object());
     area.SetSizeDelta({area.sizeDelta().x, GetContentsHeight()});
     GameSetup::Intialize();
@@ -167,7 +163,7 @@ void MainMenuManager::Highlight(MainMenuCatagoryCell& toHighlight) {
     engine::RectTransform::Of(highlight).SetAnchoredPosition(
         engine::RectTransform::Of(toHighlight.object()).anchoredPosition());
     highlight.SetAsLastSibling();
-    Show(highlight, true);
+    highlight.SetActive(true);
 
     // The chosen card's row to the top, as far as the area scrolls: past its end the scroll
     // view would pull it back each frame against the slide.
@@ -199,7 +195,7 @@ void MainMenuManager::HideHighlight() {
         return;
     }
     if (engine::Image* highlight = menu->selectionHighlight.Get()) {
-        Show(highlight->object(), false);
+        highlight->object().SetActive(false);
     }
     if (MoveCurveAnimation* slide = menu->contents.Get()) {
         slide->SetEnabled(false);
