@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct UnlockCase {
     std::vector<bool> unlocked;
     std::vector<bool> checks;  // card 0 then card 1, three each
 };
+
+void PrintTo(const UnlockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::vector<std::string> threeNames = {"Drinks", "Sandwiches", "Breakfasts"};
 
@@ -109,6 +114,10 @@ struct RowCase {
     bool open[3];
     const char* tips[3];  // null: no tips shown
 };
+
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const RowCase rowCases[] = {
     {"Fresh", {}, {true, false, false}, {nullptr, nullptr, nullptr}},
@@ -212,6 +221,10 @@ struct EmptyCase {
     const char* key;
 };
 
+void PrintTo(const EmptyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const EmptyCase emptyCases[] = {
     {"EmptyCatalogue", GameMode::learnMenu, "noCatagoriesFound"},
     {"NothingPairs", GameMode::pairWith, "noCatagoriesFoundPairing"},
@@ -281,6 +294,10 @@ struct LaunchCase {
     const char* scene;  // null: the press launches nothing
     int customers;
 };
+
+void PrintTo(const LaunchCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const LaunchCase launchCases[] = {
     {"FirstCardEasyIsTheTutorial", 0, 0, "Tutorial", 1},

@@ -2,6 +2,7 @@
 // from the game choice through the screen, as a person would.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Case {
     std::size_t card;
     int difficulty;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const Case cases[] = {
     {"FreshProgressPlaysTheTutorial", {}, 0, 0},
@@ -76,6 +81,10 @@ struct RunCase {
     const char* level;
     int difficulty;
 };
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const RunCase runCases[] = {
     {"FirstLevel", {"Drinks", "Sandwiches"}, 0, "Drinks", 0},
