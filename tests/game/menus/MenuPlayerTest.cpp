@@ -116,4 +116,61 @@ TEST_P(MenuPlayerRunCases, FromTheGameChoiceToTheLevelThroughTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Progress, MenuPlayerRunCases, ::testing::ValuesIn(runCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct EndCase {
+    const char* name;
+    EndGameReason reason;
+    const char* scene;
+    int nextDifficulty;  // of the level played next, when it is a level
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const EndCase endCases[] = {
+    {"AWinGoesOnToTheNextLevel", EndGameReason::customersServed, "GameScene", 1},
+    {"ALossGoesBackToTheMainMenu", EndGameReason::tooManyMistakes, "MainMenu", 0},
+};
+
+class MenuPlayerEndScreenTest : public MenuPlayerRunTest,
+                                public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(MenuPlayerEndScreenTest, PressesNextLevelAfterAWinAndTheMainMenuOtherwise) {
+    for (int d = 0; d < 3; ++d) {
+        Win("Drinks", d);
+    }
+    Open(menutest::Catalogue({"Drinks", "Sandwiches"}));
+    TapCard(1);
+    TapRow(0);
+    for (int i = 0;
+         i < 600 && !(engine.ActiveSceneName() == "GameScene" && LevelController::instance); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(LevelController::instance);
+    const engine::Ref<LevelController> played = LevelController::instance;
+    LevelController::EndGame(GetParam().reason);
+    engine::Ref<MenuPlayer> player;
+    for (int i = 0; i < 60 * 20; ++i) {
+        const bool anotherLevel =
+            LevelController::instance.Get() != nullptr && LevelController::instance != played;
+        if (engine.ActiveSceneName() == GetParam().scene &&
+            (GetParam().scene != std::string("GameScene") || anotherLevel)) {
+            break;
+        }
+        if (!player) {
+            player = engine::Ref(engine.CreateObject("MenuPlayer").AddComponent<MenuPlayer>());
+        }
+        Step();
+    }
+    ASSERT_EQ(engine.ActiveSceneName(), GetParam().scene);
+    if (GetParam().scene == std::string("GameScene")) {
+        ASSERT_NE(LevelController::currentLevelSettings, nullptr);
+        EXPECT_EQ(LevelController::currentLevelSettings->levelName, "Sandwiches");
+        EXPECT_EQ(LevelController::currentLevelSettings->difficulty, GetParam().nextDifficulty);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MenuPlayerEndScreenTest, ::testing::ValuesIn(endCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
