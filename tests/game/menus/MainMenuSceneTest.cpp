@@ -373,4 +373,27 @@ TEST_F(MainMenuTest, ExitHandsTheScreenToTheHost) {
     EXPECT_EQ(engine.ActiveSceneName(), "MainMenu");
 }
 
+// Unlocking everything (the developer panel's control) leads to the game choice and back in the
+// menu every card is open, every difficulty checked with a best tip of 0.
+TEST_F(MainMenuTest, AfterUnlockingAllEveryCardAndDifficultyIsOpen) {
+    Open(menutest::Catalogue(threeNames));
+    Menu().UnlockAllLevels();
+    Step();
+    ASSERT_EQ(engine.ActiveSceneName(), "GameModeSelection");
+    screentest::ClickControl(engine, "LearnMenuButton");
+    Step(3);
+    ASSERT_EQ(engine.ActiveSceneName(), "MainMenu");
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Card(i).unlocked());
+        EXPECT_TRUE(Shown(Card(i).lvl3Check.Get()));
+    }
+    TapCard(2);
+    ASSERT_TRUE(ChooserFor(2));
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_TRUE(Row(d).waiter->interactable()) << d;
+        EXPECT_EQ(Row(d).tipsAmount->text, "0$") << d;
+    }
+}
+
 }  // namespace
