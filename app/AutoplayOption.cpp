@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/util/Log.h"
 #include "game/menus/LevelLoader.h"
+#include "game/menus/autoplay/MenuPlayer.h"
 #include "game/shift/LevelController.h"
 #include "game/shift/autoplay/AutoPlayer.h"
 #include "game/shift/autoplay/ShiftSight.h"
@@ -28,6 +29,9 @@ void AutoplayOption::AfterFrame() {
         player = engine::Ref(engine.CreateObject("AutoPlayer").AddComponent<AutoPlayer>());
         player->mode = mode;
         engine::Log::Info("autoplay: playing " + scene);
+    }
+    if (!quitAfterEnd && mode == AutoPlayMode::win && !menuPlayer) {
+        menuPlayer = engine::Ref(engine.CreateObject("MenuPlayer").AddComponent<MenuPlayer>());
     }
     if (!quitAfterEnd || !ShiftSight::EndScreenShown()) {
         return;

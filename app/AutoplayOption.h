@@ -11,12 +11,15 @@ class Engine;
 }
 
 class AutoPlayer;
+class MenuPlayer;
 
 namespace app {
 
 // The --autoplay option: every shift scene that opens (a level, its restart, the next level)
 // gets the built-in player in the chosen mode. With `quitAfterEnd` (a run opened with --level)
 // the run ends two seconds of real time after the end screen shows, which pauses the game.
+// Without it, `win` is the attract mode: the menus' player goes from the game choice to the
+// main menu's next level and from each end screen on, until the run's frames are spent.
 class AutoplayOption {
 public:
     // Real seconds the end screen stays before the run ends.
@@ -34,6 +37,7 @@ private:
     AutoPlayMode mode;
     bool quitAfterEnd;
     engine::Ref<AutoPlayer> player;
+    engine::Ref<MenuPlayer> menuPlayer;
     std::optional<float> endShownAt;
     std::uint64_t hook = 0;
 };

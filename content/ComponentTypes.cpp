@@ -34,6 +34,7 @@
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
 #include "game/common/ImageAspectFill.h"
+#include "game/common/MoveCurveAnimation.h"
 #include "game/common/MoveOverTime.h"
 #include "game/common/OrderList.h"
 #include "game/common/OrderListCell.h"
@@ -44,8 +45,16 @@
 #include "game/input/UnitTouchController.h"
 #include "game/localisation/LanguageChoiceManager.h"
 #include "game/localisation/SetLocalizedText.h"
+#include "game/menus/ComingSoonNotice.h"
 #include "game/menus/GameSelectionScreen.h"
+#include "game/menus/MainMenuCatagoryCell.h"
+#include "game/menus/MainMenuDifficultyButtonChoice.h"
+#include "game/menus/MainMenuDifficultyChooser.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/menus/TransitionManager.h"
+#include "game/menus/dev/CheatHiddenButton.h"
+#include "game/menus/dev/DeveloperPanel.h"
+#include "game/menus/dev/HiddenTapArea.h"
 #include "game/service/IntializationScript.h"
 #include "game/service/LoadingManager.h"
 #include "game/service/MenuGetter.h"
@@ -198,6 +207,17 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<CharacterFaceCamera>("CharacterFaceCamera");
     // The shift's built-in player.
     ComponentTypes::Register<AutoPlayer>("AutoPlayer");
+    // The hidden developer panel: its tap area, which draws nothing, and its tools.
+    ComponentTypes::Register<HiddenTapArea>("HiddenTapArea");
+    ComponentTypes::Register<CheatHiddenButton>("CheatHiddenButton");
+    ComponentTypes::Register<DeveloperPanel>("DeveloperPanel");
+    // The main menu and its difficulty chooser.
+    ComponentTypes::Register<MoveCurveAnimation>("MoveCurveAnimation");
+    ComponentTypes::Register<ComingSoonNotice>("ComingSoonNotice");
+    ComponentTypes::Register<MainMenuManager>("MainMenuManager");
+    ComponentTypes::Register<MainMenuCatagoryCell>("MainMenuCatagoryCell");
+    ComponentTypes::Register<MainMenuDifficultyChooser>("MainMenuDifficultyChooser");
+    ComponentTypes::Register<MainMenuDifficultyButtonChoice>("MainMenuDifficultyButtonChoice");
 }
 
 }  // namespace content

@@ -82,6 +82,9 @@ struct ComponentTypeInfo {
     // The first component of this type (or derived from it) on an object.
     Component* (*find)(const Object&) = nullptr;
     bool (*is)(const Component&) = nullptr;
+    // What is wrong with a component a document made, once its references are linked; empty
+    // when nothing is. Null for types without such rules.
+    std::function<std::string(const Component&)> check;
 };
 
 // Declares the fields of S (a component or a plain struct inside one) for documents. Members
@@ -300,6 +303,14 @@ public:
             return (Holder<B>(holder).*member).ListenerCount();
         };
         info->events.push_back(std::move(e));
+        return *this;
+    }
+
+    // A rule a document's configuration must keep (a reference that must be set, a list of
+    // a given length): `check` answers what is wrong, or an empty text. A component that breaks
+    // it is a fault of the document, which then does not load.
+    ComponentType& Check(std::string (*check)(const T&)) {
+        info->check = [check](const Component& c) { return check(static_cast<const T&>(c)); };
         return *this;
     }
 

@@ -67,6 +67,10 @@ private:
         Object* holder;
         const ListenerPlan* listener;
     };
+    struct PendingCheck {
+        Component* component;
+        const ComponentPlan* plan;
+    };
 
     Object& Make(const NodePlan& node, Object* parent) {
         Object* made = nullptr;
@@ -95,7 +99,11 @@ private:
             Apply(*node.rect, PartOf(*node.rect, o, node.rect->where), o);
         }
         for (const ComponentPlan& component : node.components) {
-            Apply(component, static_cast<Component*>(component.type->add(o)), o);
+            Component* added = static_cast<Component*>(component.type->add(o));
+            Apply(component, added, o);
+            if (component.type->check) {
+                checks.push_back({added, &component});
+            }
         }
         Object& parent = InInstance(o, node.childrenUnder, node.templatePath,
                                     Pointer(node.where, "childrenUnder"));
@@ -246,6 +254,11 @@ private:
                                        method->call(c, argument ? &*argument : nullptr);
                                    });
         }
+        for (const PendingCheck& pending : checks) {
+            if (std::string wrong = pending.plan->type->check(*pending.component); !wrong.empty()) {
+                fault(pending.plan->where, pending.plan->type->name + ": " + wrong);
+            }
+        }
     }
 
     Engine& engine;
@@ -254,6 +267,7 @@ private:
     std::vector<Object*> roots;
     std::vector<PendingLink> links;
     std::vector<PendingListener> listeners;
+    std::vector<PendingCheck> checks;
 };
 
 }  // namespace

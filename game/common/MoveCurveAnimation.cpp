@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/documents/ComponentType.h"
 #include "game/common/GameMath.h"
 
 float MoveCurveAnimation::Clock() const {
@@ -33,7 +34,10 @@ void MoveCurveAnimation::Start() {
         intialFlip = spriteRend->flipX;
     }
     ComputePosData();
-    startTime += Clock();
+    // A slide started before the first activation keeps its start.
+    if (!timeReset) {
+        startTime += Clock();
+    }
 }
 
 void MoveCurveAnimation::LateUpdate() {
@@ -65,4 +69,18 @@ void MoveCurveAnimation::ResetPosData() {
 
 void MoveCurveAnimation::ResetTime() {
     startTime = Clock();
+    timeReset = true;
+}
+
+void MoveCurveAnimation::Describe(engine::ComponentType<MoveCurveAnimation>& type) {
+    type.Field("targetPos", &MoveCurveAnimation::targetPos)
+        .Field("time", &MoveCurveAnimation::time)
+        .Field("curve", &MoveCurveAnimation::curve)
+        .Field("relative", &MoveCurveAnimation::relative)
+        .Field("clampX", &MoveCurveAnimation::clampX)
+        .Field("local", &MoveCurveAnimation::local)
+        .Field("unscaledTime", &MoveCurveAnimation::unscaledTime)
+        .Field("startTime", &MoveCurveAnimation::startTime)
+        .Field("flipX", &MoveCurveAnimation::flipX)
+        .Field("disableOnEnd", &MoveCurveAnimation::disableOnEnd);
 }

@@ -7,10 +7,17 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/util/AnimationCurve.h"
 
+namespace engine {
+template <class T>
+class ComponentType;
+}  // namespace engine
+
 // Slides its object from where it stood to `targetPos` along `curve`, as a pure function of the
 // clock and `startTime`: replaying the slide only means resetting the start time.
 class MoveCurveAnimation : public engine::Component {
 public:
+    static void Describe(engine::ComponentType<MoveCurveAnimation>& type);
+
     glm::vec2 targetPos{0.0f};
     // Duration of the slide in seconds.
     float time = 1.0f;
@@ -53,4 +60,5 @@ private:
     glm::vec3 tPos{0.0f};
     bool intialFlip = false;
     float previousEvalulation = 0.0f;
+    bool timeReset = false;
 };

@@ -1,9 +1,11 @@
 #include "game/menus/GameSelectionScreen.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/documents/ComponentType.h"
 #include "engine/ui/Button.h"
 #include "game/catalogue/MealManager.h"
+#include "game/menus/ComingSoonNotice.h"
 #include "game/menus/LevelLoader.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/service/NativeAppAPI.h"
@@ -35,6 +37,12 @@ void GameSelectionScreen::LoadLearnPairMenu() {
 }
 
 void GameSelectionScreen::LoadTableSetup() {
+    if (!engine::Engine::Current().HasScene(LevelLoader::tableMakingSceneName)) {
+        if (ComingSoonNotice* notice = comingSoonNotice.Get()) {
+            notice->Show();
+        }
+        return;
+    }
     LevelLoader::LoadTableMakingScene();
     MainMenuManager::gameMode = GameMode::learnMenu;
 }
@@ -51,7 +59,8 @@ void GameSelectionScreen::Describe(engine::ComponentType<GameSelectionScreen>& t
     type.Field("learnMenuButton", &GameSelectionScreen::learnMenuButton)
         .Field("pairingButton", &GameSelectionScreen::pairingButton)
         .Field("noMenuNotice", &GameSelectionScreen::noMenuNotice)
-        .Field("retryButton", &GameSelectionScreen::retryButton);
+        .Field("retryButton", &GameSelectionScreen::retryButton)
+        .Field("comingSoonNotice", &GameSelectionScreen::comingSoonNotice);
     type.Method("LoadLearnMenu", &GameSelectionScreen::LoadLearnMenu)
         .Method("LoadLearnPairMenu", &GameSelectionScreen::LoadLearnPairMenu)
         .Method("LoadTableSetup", &GameSelectionScreen::LoadTableSetup)

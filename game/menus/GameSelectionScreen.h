@@ -10,6 +10,8 @@ class Button;
 class Object;
 }  // namespace engine
 
+class ComingSoonNotice;
+
 // The game-mode selection screen; its operations are bound to the screen's buttons. Without a
 // menu (an offline first start with nothing stored) the two menu games cannot be played: their
 // buttons are greyed and the notice and the retry button say how to get a menu. Table setting
@@ -24,6 +26,8 @@ public:
     // Shown only while no menu is loaded.
     engine::Ref<engine::Object> noMenuNotice;
     engine::Ref<engine::Object> retryButton;
+    // Shown instead of a game whose scene the build does not have yet.
+    engine::Ref<ComingSoonNotice> comingSoonNotice;
 
     void LoadLearnMenu();
     void LoadLearnPairMenu();

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/menus/LevelLoader.h"
+#include "game/menus/autoplay/MenuPlayer.h"
 #include "game/shift/LevelController.h"
 #include "game/shift/autoplay/AutoPlayer.h"
 #include "support/EngineFixture.h"
@@ -51,6 +52,26 @@ TEST_F(AutoplayOptionTest, WithALevelTheRunEndsTwoRealSecondsAfterTheEndScreen) 
             EXPECT_NEAR(engine::Time::unscaledTime() - shown, app::AutoplayOption::endScreenSeconds,
                         2.5f * dt);
         }
+    }
+}
+
+// Only a win run without a level is the attract mode, which plays the menus as well.
+TEST_F(AutoplayOptionTest, TheMenusArePlayedOnlyInTheAttractMode) {
+    struct Case {
+        AutoPlayMode mode;
+        bool withLevel;
+        bool menusPlayed;
+    };
+    const Case cases[] = {{AutoPlayMode::win, false, true},
+                          {AutoPlayMode::win, true, false},
+                          {AutoPlayMode::mistakes, false, false},
+                          {AutoPlayMode::idle, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.withLevel);
+        const app::AutoplayOption option(engine, c.mode, c.withLevel);
+        engine.LoadScene(std::string(LevelLoader::gameModeSelectionSceneName));
+        Step(3);
+        EXPECT_EQ(engine.FindObjectOfType<MenuPlayer>() != nullptr, c.menusPlayed);
     }
 }
 

@@ -136,7 +136,9 @@ void CustomerManager::Update() {
     if (const ResturantManager* restaurant = ResturantManager::instance.Get()) {
         for (const engine::Ref<Table>& entry : restaurant->tables) {
             Table* table = entry.Get();
-            if (table != nullptr && table->isFree()) {
+            // A table without seats is free for good but seats nobody: it must not take
+            // every turn from the tables after it.
+            if (table != nullptr && table->numberOfSeats() > 0 && table->isFree()) {
                 PopulateTable(*table);
                 break;
             }

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
 #include "engine/documents/ComponentType.h"
+#include "engine/util/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/menus/LevelLoader.h"
 #include "game/menus/PauseManager.h"
@@ -40,6 +41,8 @@ void EndScreenManager::EnableEndScreen() {
     PauseManager::SetPaused(true);
     Show(live->lostTitle, !EndGameInfo::won);
     Show(live->victoryTitle, EndGameInfo::won);
+    // Headless runs have no other trace of which title the player saw.
+    engine::Log::Info(EndGameInfo::won ? "end screen: won" : "end screen: lost");
     if (AudioManager* audio = AudioManager::instance.Get()) {
         audio->endScreenAudio.PlayVictorySound();
     }

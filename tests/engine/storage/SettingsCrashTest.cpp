@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -114,17 +115,30 @@ void RunKillTrials(const std::string& file, Writer writer,
             writer(file, lastReported + 1, fds[1]);
         }
         close(fds[1]);
+        const std::int32_t before = lastReported;
+        std::int32_t index = 0;
+        const auto take = [&]() {
+            ASSERT_NE(index, kChildFailed) << "the writer logged an error in round " << round;
+            ASSERT_EQ(index, lastReported + 1) << "round " << round;
+            lastReported = index;
+        };
+        // Odd rounds kill only once the child is writing: on a loaded machine a delay from the
+        // fork alone can end every round before the store is even open.
+        if (round % 2 == 1) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (poll(&ready, 1, 20000) == 1 && read(fds[0], &index, sizeof index) == sizeof index) {
+                take();
+            }
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-        const std::int32_t before = lastReported;
-        std::int32_t index = 0;
         while (read(fds[0], &index, sizeof index) == sizeof index) {
-            ASSERT_NE(index, kChildFailed) << "the writer logged an error in round " << round;
-            ASSERT_EQ(index, lastReported + 1) << "round " << round;
-            lastReported = index;
+            take();
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
         }
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)

@@ -128,16 +128,7 @@ class GameModeSelectionTexts : public testsupport::EngineTest {};
 
 // The notice is written in each language, not left in English.
 TEST_F(GameModeSelectionTexts, TheNoMenuTextsDifferBetweenTheLanguages) {
-    for (const char* key : {"noMenuYet", "retryMenuLoad"}) {
-        SCOPED_TRACE(key);
-        LocalizationManager::SetLanguage("en");
-        const std::string english = LocalizationManager::GetLocalizedString(key);
-        LocalizationManager::SetLanguage("uk");
-        const std::string ukrainian = LocalizationManager::GetLocalizedString(key);
-        EXPECT_NE(english, ukrainian);
-        EXPECT_FALSE(english.starts_with(LocalizationManager::missingKeyText));
-        EXPECT_FALSE(ukrainian.starts_with(LocalizationManager::missingKeyText));
-    }
+    screentest::ExpectWrittenInBothLanguages({"noMenuYet", "retryMenuLoad"});
 }
 
 }  // namespace

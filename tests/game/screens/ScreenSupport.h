@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/LocalizationManager.h"
 
 namespace screentest {
 
@@ -116,6 +118,20 @@ inline void ClickControl(engine::Engine& engine, std::string_view name,
 inline void Type(engine::Engine& engine, std::string text) {
     engine.Service<engine::InputService>().Queue(engine::InputEvent::Typed(std::move(text)));
     engine.Frame(1.0f / 60.0f);
+}
+
+// Each key has a text of its own in English and in Ukrainian, not the English left in place.
+inline void ExpectWrittenInBothLanguages(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        LocalizationManager::SetLanguage("en");
+        const std::string english = LocalizationManager::GetLocalizedString(key);
+        LocalizationManager::SetLanguage("uk");
+        const std::string ukrainian = LocalizationManager::GetLocalizedString(key);
+        EXPECT_NE(english, ukrainian);
+        EXPECT_FALSE(english.starts_with(LocalizationManager::missingKeyText));
+        EXPECT_FALSE(ukrainian.starts_with(LocalizationManager::missingKeyText));
+    }
 }
 
 }  // namespace screentest

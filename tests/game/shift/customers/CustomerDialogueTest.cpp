@@ -194,4 +194,20 @@ TEST_F(CustomerDialogueTest, EachAcceptedReminderCostsExactlyOneMistake) {
     EXPECT_EQ(LevelController::mistakes, 2);
 }
 
+TEST_F(CustomerDialogueTest, AReminderLeftClosedGoesAfterItsSevenSecondsAndCostsNothing) {
+    AskedOrder();
+    TapCustomer(customer);
+    StepSeconds(10.5f);  // the order bubble has ended
+    TapCustomer(customer);
+    const auto reminder = Dialogue(customer).reminder();
+    ASSERT_EQ(Front(customer), reminder);
+    EXPECT_FALSE(reminder->questionPopup->isOpen());
+    StepSeconds(6.7f);
+    EXPECT_TRUE(Shown(reminder)) << "a closed reminder counts down too";
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Shown(reminder));
+    EXPECT_TRUE(Dialogue(customer).currentQAHandlers.empty());
+    EXPECT_EQ(LevelController::mistakes, 0);
+}
+
 }  // namespace

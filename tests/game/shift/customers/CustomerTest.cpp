@@ -231,4 +231,50 @@ TEST_F(CustomerTest, HandPlacedCustomersFindTheirSeatAndServingThemWinsTheShift)
     EXPECT_TRUE(EndGameInfo::won);
 }
 
+TEST_F(CustomerTest, AHandPlacedCustomersBubblesHangAboveTheSeatItFound) {
+    engine::Object* made = GameResources::GetCustomer();
+    made->SetParent(&table->object());
+    const FoodPoint& seat = *table->foodPoints[1];
+    made->transform.SetPosition(seat.object().transform.position() + glm::vec3(-0.1f, 0, 0.1f));
+    Step();
+    const Customer& customer = *made->GetComponent<Customer>();
+    ASSERT_EQ(customer.customerFoodPoint.Get(), &seat);
+    EXPECT_EQ(customer.customerQuestionHandler->questionPoint->parent(),
+              table->GetBubbleLocationFor(seat.sittingPos()));
+    EXPECT_EQ(table->GetBubbleLocationFor(seat.sittingPos())->name, "BubbleLocation1");
+}
+
+struct LastFrameCase {
+    const char* name;
+    float clockSteps;  // frames of clock left when the last plate is handed over
+    bool won;
+};
+
+// The served customer leaves the count at the end of the frame of the hand-over, so the next
+// frame is the first to see nobody left; the clock is tested first in it.
+TEST_F(CustomerTest, TheClockEndingInTheFrameTheLastCustomerLeavesLosesTheLevel) {
+    const LastFrameCase cases[] = {{"the clock ends in that frame", 1.5f, false},
+                                   {"the clock ends a frame later", 2.5f, true}};
+    auto* spawner = engine.CreateObject("CustomerManager").AddComponent<CustomerManager>();
+    spawner->manualCustomerSpawn = true;
+    engine.Destroy(&LevelController::instance->object());  // each case starts its own shift
+    Step();
+    for (const LastFrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Customer& customer = SeatCustomer(0);  // seated before the shift's first frame
+        LevelController::toLoadLevelSettings = LevelController::currentLevelSettings;
+        engine.CreateObject("LevelController").AddComponent<LevelController>();
+        Step();
+        ASSERT_TRUE(LevelController::inGame);
+        Orders(customer, {tea});
+        LevelController::UpdateTimer(c.clockSteps * dt);
+        ASSERT_TRUE(SeatOf(customer).TryTakeItem(Plate(tea)));
+        Step(3);
+        EXPECT_FALSE(LevelController::inGame);
+        EXPECT_EQ(EndGameInfo::won, c.won);
+        engine.Destroy(&LevelController::instance->object());
+        Step();
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The restaurant's camera as a player drives it: a tap on a table zooms in, the back key and the
 // HUD's whole-room control zoom out, and a tap on the HUD never reaches the room behind it.
+// Every table, slid into view, is reached by a tap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -17,7 +19,10 @@
 #include "game/camera/CameraTableZoom.h"
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
+#include "game/input/LayerMasks.h"
 #include "game/shift/autoplay/ScreenPoints.h"
+#include "game/shift/customers/ResturantManager.h"
+#include "game/shift/customers/Table.h"
 
 namespace {
 
@@ -99,6 +104,27 @@ TEST_F(RestaurantCameraTest, TheHudsWholeRoomControlZoomsOutAndATapOnTheHudStays
     Tap(HudControl("SafeArea/HUD/ZoomOutButton"));
     EXPECT_FALSE(CameraTableZoom::currentZoomSpot);
     EXPECT_EQ(CameraManager::instance->currentController(), PlayerSliding::instance.Get());
+}
+
+TEST_F(RestaurantCameraTest, ATapOnEachTableSlidIntoViewZoomsOntoThatTable) {
+    const auto& tables = ResturantManager::instance->tables;
+    ASSERT_GE(tables.size(), 4u);
+    PlayerSliding& sliding = *PlayerSliding::instance;
+    for (const auto& entry : tables) {
+        const Table& table = *entry;
+        SCOPED_TRACE(table.object().name);
+        sliding.currentPosition.x = std::clamp(table.object().transform.position().x,
+                                               sliding.minMovementPoint, sliding.maxMovementPoint);
+        Step(70);
+        const auto at = ScreenPoints::Pressable(table.object(), LayerMasks::clickableMask);
+        ASSERT_TRUE(at.has_value()) << "out of reach from the overview";
+        Tap(*at);
+        ASSERT_TRUE(table.zoomSpot);
+        EXPECT_EQ(CameraTableZoom::currentZoomSpot.Get(), table.zoomSpot.Get());
+        Queue(engine::InputEvent::KeyPress(engine::Key::Escape));
+        Step();
+        ASSERT_EQ(CameraManager::instance->currentController(), &sliding);
+    }
 }
 
 }  // namespace
