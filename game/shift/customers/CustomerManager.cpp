@@ -72,6 +72,10 @@ void CustomerManager::JoinRestaurant(Customer& customer) {
     const engine::Ref<Customer> ref(&customer);
     if (std::ranges::find(currentCustomerList, ref) == currentCustomerList.end()) {
         currentCustomerList.push_back(ref);
+        // A hand-placed customer who starts after the HUD was still counted as served there.
+        if (instance) {
+            TextToCustomersServed::SetCurrentNumberOfCustomers(customersServed());
+        }
     }
 }
 

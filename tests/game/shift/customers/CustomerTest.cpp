@@ -11,6 +11,7 @@
 #include "CustomerScene.h"
 #include "game/shift/EndGameInfo.h"
 #include "game/shift/LevelController.h"
+#include "game/shift/hud/TextToCustomersServed.h"
 #include "game/shift/kitchen/MealContainer.h"
 
 namespace {
@@ -222,11 +223,15 @@ TEST_F(CustomerTest, HandPlacedCustomersFindTheirSeatAndServingThemWinsTheShift)
     EXPECT_EQ(seat.belongingCustomer.Get(), &customer);
     EXPECT_EQ(CustomerManager::numberOfCustomersLeftToServe(), 1);
     EXPECT_TRUE(LevelController::inGame);
+    ASSERT_TRUE(TextToCustomersServed::instance) << "the HUD counts the served";
+    EXPECT_EQ(TextToCustomersServed::currentNumberOfCustomers(), 0)
+        << "a customer who joined after the HUD is not served yet";
 
     Orders(customer, {tea});
     ASSERT_TRUE(seat.TryTakeItem(Plate(tea)));
     Step(2);
     EXPECT_EQ(CustomerManager::customersServed(), 1);
+    EXPECT_EQ(TextToCustomersServed::currentNumberOfCustomers(), 1);
     EXPECT_FALSE(LevelController::inGame);
     EXPECT_TRUE(EndGameInfo::won);
 }
