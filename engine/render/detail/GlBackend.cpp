@@ -1,6 +1,7 @@
 #include "engine/render/detail/GlBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/Window.h"
-#include "engine/render/detail/WorldClip.h"
+#include "engine/render/FigureBatch.h"
 
 namespace engine::detail {
 namespace {
@@ -134,22 +135,47 @@ DrawCounts GlBackend::Draw(const FramePlan& plan) {
 void GlBackend::DrawWorld(const FramePlan& plan, const std::vector<WorldDraw>& draws,
                           DrawCounts& counts) {
     const glm::mat4 viewProjection = plan.projection * plan.view;
+    std::array<glm::mat4, FigureBatch::maxParts> mvps;
+    std::array<glm::mat3, FigureBatch::maxParts> normalMatrices;
     for (const WorldDraw& draw : draws) {
         const GlResources::MeshBuffers buffers = resources.Buffers(draw.mesh);
-        const glm::mat3 linear(draw.model);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        const glm::mat4 mvp = viewProjection * draw.model;
-        // A mirroring transform turns the triangles' order around.
-        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CW : GL_CCW);
+        const bool palette = draw.partCount > 0;
+        const auto partCount = static_cast<GLsizei>(
+            palette ? std::min<std::size_t>(draw.partCount, FigureBatch::maxParts) : 1);
+        int mirrored = 0;
+        int upright = 0;
+        for (GLsizei i = 0; i < partCount; ++i) {
+            const glm::mat4& model = palette ? plan.parts[draw.firstPart + i] : draw.model;
+            const glm::mat3 linear(model);
+            const float determinant = glm::determinant(linear);
+            // A hidden part's zero matrix has no inverse; its triangles collapse anyway.
+            normalMatrices[i] =
+                determinant != 0.0f ? glm::transpose(glm::inverse(linear)) : glm::mat3(0.0f);
+            mvps[i] = viewProjection * model;
+            mirrored += determinant < 0.0f ? 1 : 0;
+            upright += determinant > 0.0f ? 1 : 0;
+        }
+        // A mirroring transform turns the triangles' order around; parts mirrored and not in one
+        // draw are drawn from both sides.
+        const bool mixed = mirrored > 0 && upright > 0;
+        glFrontFace(mirrored > 0 ? GL_CW : GL_CCW);
+        if (mixed) {
+            glDisable(GL_CULL_FACE);
+        }
         glBindVertexArray(buffers.vertexArray);
         glBindTexture(GL_TEXTURE_2D, resources.Texture(draw.texture));
-        glUniformMatrix4fv(world.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix3fv(world.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniformMatrix4fv(world.mvp, partCount, GL_FALSE, glm::value_ptr(mvps[0]));
+        glUniformMatrix3fv(world.normalMatrix, partCount, GL_FALSE,
+                           glm::value_ptr(normalMatrices[0]));
+        glUniform1i(world.partCount, partCount);
         glUniform4f(world.uvTransform, draw.uvOffset.x, draw.uvOffset.y, draw.uvScale.x,
                     draw.uvScale.y);
         glUniform4fv(world.colour, 1, glm::value_ptr(draw.colour));
         glUniform1f(world.lit, draw.lit ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+        if (mixed) {
+            glEnable(GL_CULL_FACE);
+        }
         ++counts.drawCalls;
         counts.triangles += buffers.indexCount / 3;
     }
@@ -188,11 +214,11 @@ void GlBackend::DrawListPass(const FramePlan& plan, bool worldPass, const glm::m
         if (batch.world != worldPass) {
             continue;
         }
+        // World batches are in world space already: their lists were placed when batched.
         if (batch.world) {
             SetViewport(plan.viewport);
             glEnable(GL_DEPTH_TEST);
-            const glm::mat4 matrix = viewProjection * batch.model;
-            glUniformMatrix4fv(list.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+            glUniformMatrix4fv(list.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
         } else {
             glViewport(0, 0, plan.screenSize.x, plan.screenSize.y);
             glDisable(GL_DEPTH_TEST);
@@ -200,10 +226,7 @@ void GlBackend::DrawListPass(const FramePlan& plan, bool worldPass, const glm::m
         }
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            // A world list's clip is in its own space (canvas pixels), not the target's.
-            SetScissor(batch.world ? WorldClipOnTarget(batch.clip, viewProjection * batch.model,
-                                                       plan.viewport)
-                                   : batch.clip);
+            SetScissor(batch.clip);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

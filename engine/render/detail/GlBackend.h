@@ -19,7 +19,8 @@ namespace engine::detail {
 // OpenGL 3.3 core / ES 3.0 on the window's context, which must stay current and outlive the
 // backend. Draws straight into the default framebuffer; Present swaps it on a visible window,
 // and an offscreen surface is never swapped, so it can be read back at any time.
-// Not done yet: frustum culling, instancing, multisampling, more than one camera.
+// Not done yet: frustum culling of meshes (list items off the target are left out when
+// batched), instancing, multisampling, more than one camera.
 class GlBackend final : public RenderBackend {
 public:
     static std::unique_ptr<GlBackend> Create(Window& window, std::string* error);

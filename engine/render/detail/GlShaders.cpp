@@ -3,24 +3,33 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/FigureBatch.h"
+
 namespace engine::detail {
 namespace {
 
-// Pictures are uploaded top row first, so a texture coordinate's v runs the other way.
+static_assert(FigureBatch::maxParts == 16, "the world shader's palette holds 16 parts");
+
+// Pictures are uploaded top row first, so a texture coordinate's v runs the other way. A vertex
+// takes its placement from the palette slot it is tagged with; untagged meshes leave aPart at
+// its default 0.
 constexpr const char* worldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in float aPart;
+uniform mat4 uMvp[16];
+uniform mat3 uNormalMatrix[16];
+uniform int uPartCount;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    int part = clamp(int(aPart + 0.5), 0, uPartCount - 1);
+    gl_Position = uMvp[part] * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix[part] * aNormal;
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
     vColour = aColour;
 }
@@ -150,6 +159,7 @@ std::optional<WorldProgram> BuildWorldProgram(bool gles, std::string* error) {
     }
     p.mvp = glGetUniformLocation(p.id, "uMvp");
     p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+    p.partCount = glGetUniformLocation(p.id, "uPartCount");
     p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
     p.colour = glGetUniformLocation(p.id, "uColour");
     p.lit = glGetUniformLocation(p.id, "uLit");

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Rect.h"
+#include "engine/render/detail/FramePlan.h"
+
+namespace engine::detail {
+
+// Turns the frame's submitted list items into draw calls (FramePlan::batches): world items
+// first, then screen items, each pass keeping the order in which items cover one another.
+//
+// World lists' vertices are moved into the world, so items of several world-space canvases can
+// share a call. With `reorder`, an item joins the latest earlier batch of its texture and clip
+// when no batch drawn between them overlaps it on the target (an item only moves before
+// what it does not touch, so every pixel is blended in the same order), and items wholly
+// outside their target or clip are left out. Without it, an item joins only the batch just
+// before it, world items only from the same placement, and nothing is left out: the frame as
+// drawn item by item, to compare with. Without a camera the world items are dropped.
+class ListBatcher {
+public:
+    void Batch(FramePlan& plan, bool reorder);
+
+private:
+    void PlaceInWorld(FramePlan& plan);
+    void MeasureItems(const FramePlan& plan, bool reorder);
+    void Group(FramePlan& plan, bool worldPass, bool reorder);
+    void WriteIndices(FramePlan& plan);
+
+    // Per item: the target pixels it may touch and its clip there; its batch, or `none`.
+    std::vector<Rect> bounds;
+    std::vector<Rect> clips;
+    std::vector<std::uint32_t> itemBatch;
+    // Per batch: the target pixels its items may touch; the next free index of its run.
+    std::vector<Rect> batchBounds;
+    std::vector<std::uint32_t> cursor;
+};
+
+}  // namespace engine::detail
