@@ -39,6 +39,8 @@ void ListBatcher::Batch(FramePlan& plan, bool reorder) {
     }
     MeasureItems(plan, reorder);
     batchBounds.clear();
+    batchLastItem.clear();
+    previousInBatch.assign(plan.listItems.size(), none);
     if (plan.hasCamera) {
         Group(plan, true, reorder);
     }
@@ -124,7 +126,7 @@ void ListBatcher::Group(FramePlan& plan, bool worldPass, bool reorder) {
                 target = static_cast<std::uint32_t>(j - 1);
                 break;
             }
-            if (!reorder || Touch(batchBounds[j - 1], bounds[i])) {
+            if (!reorder || Touches(j - 1, bounds[i])) {
                 break;
             }
         }
@@ -137,13 +139,29 @@ void ListBatcher::Group(FramePlan& plan, bool worldPass, bool reorder) {
             batch.clip = clips[i];
             plan.batches.push_back(std::move(batch));
             batchBounds.push_back(bounds[i]);
+            batchLastItem.push_back(none);
         } else {
             batchBounds[target] = Union(batchBounds[target], bounds[i]);
         }
+        previousInBatch[i] = batchLastItem[target];
+        batchLastItem[target] = static_cast<std::uint32_t>(i);
         plan.batches[target].indexCount += item.indexCount;
         itemBatch[i] = target;
         lastModel = item.model;
     }
+}
+
+bool ListBatcher::Touches(std::size_t batch, const Rect& rect) const {
+    // The union first: most batches lie apart from most items.
+    if (!Touch(batchBounds[batch], rect)) {
+        return false;
+    }
+    for (std::uint32_t i = batchLastItem[batch]; i != none; i = previousInBatch[i]) {
+        if (Touch(bounds[i], rect)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ListBatcher::WriteIndices(FramePlan& plan) {

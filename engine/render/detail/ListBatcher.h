@@ -26,14 +26,20 @@ private:
     void PlaceInWorld(FramePlan& plan);
     void MeasureItems(const FramePlan& plan, bool reorder);
     void Group(FramePlan& plan, bool worldPass, bool reorder);
+    // Whether something at `rect` overlaps one of the batch's items.
+    bool Touches(std::size_t batch, const Rect& rect) const;
     void WriteIndices(FramePlan& plan);
 
-    // Per item: the target pixels it may touch and its clip there; its batch, or `none`.
+    // Per item: the target pixels it may touch, its clip there, its batch (or `none`) and the
+    // item before it in that batch (or `none`).
     std::vector<Rect> bounds;
     std::vector<Rect> clips;
     std::vector<std::uint32_t> itemBatch;
-    // Per batch: the target pixels its items may touch; the next free index of its run.
+    std::vector<std::uint32_t> previousInBatch;
+    // Per batch: the target pixels its items may touch, its last item and the next free index
+    // of its run.
     std::vector<Rect> batchBounds;
+    std::vector<std::uint32_t> batchLastItem;
     std::vector<std::uint32_t> cursor;
 };
 
