@@ -27,8 +27,18 @@ struct WorldDraw {
     bool lit = true;
 };
 
-// One item of a submitted draw list, as it came. World items' vertices are in their list's own
-// space until the lists are batched.
+// World lists are placed on the target by a palette of matrices, one slot each, so lists of
+// several placements share draw calls and every vertex is placed exactly as a call of its own
+// would place it. Slot 0 is the camera alone (the screen, for screen lists): the world lists past
+// the palette are moved into the world when batched and drawn through it.
+inline constexpr std::size_t listPaletteSize = 128;
+
+// The slot of the world list with this index into FramePlan::listModels; 0: past the palette.
+inline std::uint8_t PaletteSlot(std::uint32_t model) {
+    return model + 1 < listPaletteSize ? static_cast<std::uint8_t>(model + 1) : 0;
+}
+
+// One item of a submitted draw list, as it came.
 struct ListItem {
     bool world = false;
     std::uint32_t model = 0;  // into FramePlan::listModels, for world items
@@ -39,15 +49,16 @@ struct ListItem {
     std::uint32_t indexCount = 0;
 };
 
-// The vertices of one world list, and the matrix that takes them into the world.
+// The vertices of one world list past the palette, and the matrix that takes them into the
+// world.
 struct WorldSpan {
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;
     std::uint32_t model = 0;  // into FramePlan::listModels
 };
 
-// One draw call of draw-list geometry: a run of `listIndices`. World batches' vertices are in
-// world space, so one batch can hold several lists.
+// One draw call of draw-list geometry: a run of `listIndices`, each vertex placed by its
+// palette slot (`listSlots`).
 struct ListBatch {
     bool world = false;
     std::shared_ptr<const Picture> texture;
@@ -77,6 +88,7 @@ struct FramePlan {
 
     // What the lists submitted, in order, and the batches BatchLists makes of it.
     std::vector<DrawVertex> listVertices;
+    std::vector<std::uint8_t> listSlots;  // per vertex
     std::vector<glm::mat4> listModels;
     std::vector<WorldSpan> worldSpans;
     std::vector<ListItem> listItems;
@@ -90,6 +102,7 @@ struct FramePlan {
         sprites.clear();
         parts.clear();
         listVertices.clear();
+        listSlots.clear();
         listModels.clear();
         worldSpans.clear();
         listItems.clear();

@@ -201,10 +201,14 @@ void PlanList(FramePlan& plan, const DrawList& list, bool world, const glm::mat4
     const auto base = static_cast<std::uint32_t>(plan.listVertices.size());
     const auto modelIndex = static_cast<std::uint32_t>(plan.listModels.size());
     plan.listVertices.insert(plan.listVertices.end(), list.vertices.begin(), list.vertices.end());
+    const std::uint8_t slot = world ? PaletteSlot(modelIndex) : 0;
+    plan.listSlots.insert(plan.listSlots.end(), list.vertices.size(), slot);
     if (world) {
         plan.listModels.push_back(model);
-        plan.worldSpans.push_back(
-            {base, static_cast<std::uint32_t>(list.vertices.size()), modelIndex});
+        if (slot == 0) {
+            plan.worldSpans.push_back(
+                {base, static_cast<std::uint32_t>(list.vertices.size()), modelIndex});
+        }
     }
     for (const DrawItem& item : list.items) {
         if (item.indexCount == 0) {

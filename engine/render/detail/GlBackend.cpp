@@ -72,7 +72,12 @@ GlBackend::GlBackend(Window& window, WorldProgram world, ListProgram list)
     glEnableVertexAttribArray(colourSlot);
     glVertexAttribPointer(colourSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(DrawVertex, colour)));
+    glGenBuffers(1, &listSlotBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, listSlotBuffer);
+    glEnableVertexAttribArray(partSlot);
+    glVertexAttribPointer(partSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
     glBindVertexArray(0);
+    glGenBuffers(1, &listPlacementBuffer);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -81,6 +86,8 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &listVertexArray);
     glDeleteBuffers(1, &listVertexBuffer);
     glDeleteBuffers(1, &listIndexBuffer);
+    glDeleteBuffers(1, &listSlotBuffer);
+    glDeleteBuffers(1, &listPlacementBuffer);
     glDeleteProgram(world.id);
     glDeleteProgram(list.id);
 }
@@ -190,6 +197,9 @@ void GlBackend::DrawLists(const FramePlan& plan, DrawCounts& counts) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(plan.listVertices.size() * sizeof(DrawVertex)),
                  plan.listVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, listSlotBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.listSlots.size()),
+                 plan.listSlots.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(plan.listIndices.size() * sizeof(std::uint32_t)),
                  plan.listIndices.data(), GL_STREAM_DRAW);
@@ -198,31 +208,41 @@ void GlBackend::DrawLists(const FramePlan& plan, DrawCounts& counts) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    const glm::mat4 screen = ScreenMatrix(plan.screenSize);
-    const glm::mat4 viewProjection = plan.projection * plan.view;
     // World lists first, screen lists after them: a screen list is drawn over the world, even
     // one submitted before a world list of the same frame.
     for (const bool worldPass : {true, false}) {
-        DrawListPass(plan, worldPass, viewProjection, screen, counts);
+        DrawListPass(plan, worldPass, counts);
     }
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlBackend::DrawListPass(const FramePlan& plan, bool worldPass, const glm::mat4& viewProjection,
-                             const glm::mat4& screen, DrawCounts& counts) {
+void GlBackend::DrawListPass(const FramePlan& plan, bool worldPass, DrawCounts& counts) {
+    std::array<glm::mat4, listPaletteSize> palette;
+    GLsizei slots = 1;
+    if (worldPass) {
+        SetViewport(plan.viewport);
+        glEnable(GL_DEPTH_TEST);
+        palette[0] = plan.projection * plan.view;
+        // As a list of its own would be placed: its model, then the camera.
+        for (; static_cast<std::size_t>(slots) < listPaletteSize &&
+               static_cast<std::size_t>(slots) <= plan.listModels.size();
+             ++slots) {
+            palette[slots] = palette[0] * plan.listModels[slots - 1];
+        }
+    } else {
+        glViewport(0, 0, plan.screenSize.x, plan.screenSize.y);
+        glDisable(GL_DEPTH_TEST);
+        palette[0] = ScreenMatrix(plan.screenSize);
+    }
+    // The whole block is sent: a block must be backed by a buffer of its full size.
+    std::fill(palette.begin() + slots, palette.end(), glm::mat4(0.0f));
+    glBindBuffer(GL_UNIFORM_BUFFER, listPlacementBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(sizeof(palette)), palette.data(),
+                 GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, listPlacementsBinding, listPlacementBuffer);
     for (const ListBatch& batch : plan.batches) {
         if (batch.world != worldPass) {
             continue;
-        }
-        // World batches are in world space already: their lists were placed when batched.
-        if (batch.world) {
-            SetViewport(plan.viewport);
-            glEnable(GL_DEPTH_TEST);
-            glUniformMatrix4fv(list.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        } else {
-            glViewport(0, 0, plan.screenSize.x, plan.screenSize.y);
-            glDisable(GL_DEPTH_TEST);
-            glUniformMatrix4fv(list.matrix, 1, GL_FALSE, glm::value_ptr(screen));
         }
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);

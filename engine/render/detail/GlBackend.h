@@ -35,8 +35,7 @@ private:
     void DrawWorld(const FramePlan& plan, const std::vector<WorldDraw>& draws, DrawCounts& counts);
     void DrawLists(const FramePlan& plan, DrawCounts& counts);
     // The batches of one kind (world or screen lists), in the order they were planned.
-    void DrawListPass(const FramePlan& plan, bool worldPass, const glm::mat4& viewProjection,
-                      const glm::mat4& screen, DrawCounts& counts);
+    void DrawListPass(const FramePlan& plan, bool worldPass, DrawCounts& counts);
 
     Window& window;
     WorldProgram world;
@@ -45,6 +44,8 @@ private:
     GLuint listVertexArray = 0;
     GLuint listVertexBuffer = 0;
     GLuint listIndexBuffer = 0;
+    GLuint listSlotBuffer = 0;
+    GLuint listPlacementBuffer = 0;  // the ListPlacements block
     OnceLog problems;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/FigureBatch.h"
+#include "engine/render/detail/FramePlan.h"
 
 namespace engine::detail {
 namespace {
@@ -60,15 +61,22 @@ void main() {
 }
 )";
 
+static_assert(listPaletteSize == 128, "the list shader's palette holds 128 placements");
+
+// Each vertex is placed by its list's slot of the palette, a uniform block: more matrices than
+// the plain uniforms an ES 3.0 vertex shader is sure to have.
 constexpr const char* listVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-uniform mat4 uMatrix;
+layout(location = 4) in float aSlot;
+layout(std140) uniform ListPlacements {
+    mat4 uPlacements[128];
+};
 out vec2 vUv;
 out vec4 vColour;
 void main() {
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
+    gl_Position = uPlacements[clamp(int(aSlot + 0.5), 0, 127)] * vec4(aPosition, 1.0);
     vUv = aUv;
     vColour = aColour;
 }
@@ -176,7 +184,15 @@ std::optional<ListProgram> BuildListProgram(bool gles, std::string* error) {
     if (p.id == 0) {
         return std::nullopt;
     }
-    p.matrix = glGetUniformLocation(p.id, "uMatrix");
+    const GLuint block = glGetUniformBlockIndex(p.id, "ListPlacements");
+    if (block == GL_INVALID_INDEX) {
+        if (error != nullptr) {
+            *error = "the list shader has no ListPlacements block";
+        }
+        glDeleteProgram(p.id);
+        return std::nullopt;
+    }
+    glUniformBlockBinding(p.id, block, listPlacementsBinding);
     return p;
 }
 

@@ -68,6 +68,11 @@ void ListBatcher::MeasureItems(const FramePlan& plan, bool reorder) {
     clips.clear();
     itemBatch.clear();
     for (const ListItem& item : plan.listItems) {
+        const glm::mat4 clipFromModel =
+            item.world ? viewProjection * plan.listModels[item.model] : glm::mat4(1.0f);
+        // Lists past the palette are in the world already.
+        const glm::mat4& clipFromList =
+            item.world && PaletteSlot(item.model) == 0 ? viewProjection : clipFromModel;
         const auto first = plan.itemIndices.begin() + item.firstIndex;
         glm::vec2 lo(std::numeric_limits<float>::max());
         glm::vec2 hi(std::numeric_limits<float>::lowest());
@@ -76,7 +81,7 @@ void ListBatcher::MeasureItems(const FramePlan& plan, bool reorder) {
             const glm::vec3& position = plan.listVertices[*it].position;
             glm::vec2 pixel(position);
             if (item.world) {
-                const glm::vec4 p = viewProjection * glm::vec4(position, 1.0f);
+                const glm::vec4 p = clipFromList * glm::vec4(position, 1.0f);
                 // Past the camera a point has no place on the target: the item may touch it all.
                 behind = p.w <= 1e-6f;
                 const glm::vec2 ndc = glm::vec2(p) / p.w;
@@ -88,8 +93,7 @@ void ListBatcher::MeasureItems(const FramePlan& plan, bool reorder) {
         }
         Rect clip = item.clip;
         if (item.world && item.clipped) {
-            clip = WorldClipOnTarget(item.clip, viewProjection * plan.listModels[item.model],
-                                     viewport);
+            clip = WorldClipOnTarget(item.clip, clipFromModel, viewport);
         }
         Rect touched = behind ? wholeViewport : Rect::FromMinMax(lo, hi);
         const Rect& target = item.world ? wholeViewport : wholeScreen;

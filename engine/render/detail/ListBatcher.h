@@ -11,11 +11,11 @@ namespace engine::detail {
 // Turns the frame's submitted list items into draw calls (FramePlan::batches): world items
 // first, then screen items, each pass keeping the order in which items cover one another.
 //
-// World lists' vertices are moved into the world, so items of several world-space canvases can
-// share a call. With `reorder`, an item joins the latest earlier batch of its texture and clip
-// when no batch drawn between them overlaps it on the target (an item only moves before
-// what it does not touch, so every pixel is blended in the same order), and items wholly
-// outside their target or clip are left out. Without it, an item joins only the batch just
+// Each world list is placed by its palette slot (FramePlan.h), so items of several
+// world-space canvases can share a call. With `reorder`, an item joins the latest earlier batch of
+// its texture and clip when no batch drawn between them overlaps it on the target (an item only
+// moves before what it does not touch, so every pixel is blended in the same order), and items
+// wholly outside their target or clip are left out. Without it, an item joins only the batch just
 // before it, world items only from the same placement, and nothing is left out: the frame as
 // drawn item by item, to compare with. Without a camera the world items are dropped.
 class ListBatcher {

@@ -163,6 +163,29 @@ TEST_F(ListBatchingPixelsTest, MergedCallsDrawWhatTheItemsDrawInTheirOrder) {
     }
 }
 
+TEST_F(ListBatchingPixelsTest, WorldListsPastThePaletteAreDrawnWhereTheyArePlaced) {
+    // More world-space canvases than the palette has slots: the last ones take another path.
+    constexpr int canvases = 140;
+    engine::Camera& camera = AddCamera();
+    const std::vector<DrawList> square = Lists({{0, {0, 0}, 10}, {1, {2, 2}, 6}});
+    std::vector<glm::vec3> centres;
+    for (int i = 0; i < canvases; ++i) {
+        const glm::vec3 corner(-1.4f + 0.2f * static_cast<float>(i % 14),
+                               -1.0f + 0.2f * static_cast<float>(i / 14), 5.0f);
+        renderer().SubmitWorld(square[0], CanvasAt(corner));
+        centres.push_back(corner + glm::vec3(0.05f, 0.05f, 0.0f));
+    }
+    const engine::Picture shot = Shot();
+    EXPECT_EQ(renderer().stats().drawCalls, 2);
+    for (const int i : {0, canvases / 2, canvases - 1}) {
+        SCOPED_TRACE(i);
+        const glm::vec3 screen = camera.WorldToScreenPoint(centres[static_cast<std::size_t>(i)]);
+        EXPECT_TRUE(
+            Near(At(shot, static_cast<int>(screen.x), shot.height - 1 - static_cast<int>(screen.y)),
+                 blue));
+    }
+}
+
 TEST_F(ListBatchingPixelsTest, AGraphicOverAnotherOfADifferentPictureStaysOverIt) {
     const std::vector<Square> squares = {
         {0, {0, 0}, 200}, {1, {100, 100}, 200}, {0, {250, 250}, 100}, {0, {500, 0}, 100}};
