@@ -24,15 +24,6 @@ FigureBatch::Draw& DrawFor(std::vector<FigureBatch::Draw>& draws, const Material
         FigureBatch::Draw{std::make_shared<Mesh>(), material.texture, material.lit, {}});
 }
 
-bool Below(const Object& o, const Object& root) {
-    for (const Object* at = &o; at != nullptr; at = at->parent()) {
-        if (at == &root) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void FigureBatch::OnEnable() {
@@ -53,18 +44,19 @@ void FigureBatch::LateUpdate() {
 
 void FigureBatch::Take() {
     built = true;
-    // In the order the renderer drew them, so that where two parts meet at one depth the same
-    // one shows.
-    std::vector<MeshRenderer*> parts;
-    for (const Ref<MeshRenderer>& ref :
-         Engine::Current().Service<detail::RenderRegistry>().meshes) {
-        MeshRenderer* renderer = ref.Get();
-        if (renderer != nullptr && renderer->mesh != nullptr &&
-            Below(renderer->object(), object())) {
-            parts.push_back(renderer);
+    // The enabled ones, in the order the renderer drew them, so that where two parts meet at one
+    // depth the same one shows.
+    const std::vector<Ref<MeshRenderer>>& drawn =
+        Engine::Current().Service<detail::RenderRegistry>().meshes;
+    std::vector<std::pair<std::ptrdiff_t, MeshRenderer*>> parts;
+    for (MeshRenderer* renderer : object().GetComponentsInChildren<MeshRenderer>()) {
+        const auto at = std::find(drawn.begin(), drawn.end(), Ref<MeshRenderer>(renderer));
+        if (at != drawn.end() && renderer->mesh != nullptr) {
+            parts.emplace_back(at - drawn.begin(), renderer);
         }
     }
-    for (MeshRenderer* renderer : parts) {
+    std::sort(parts.begin(), parts.end());
+    for (const auto& [order, renderer] : parts) {
         Draw& draw = DrawFor(merged, renderer->material);
         if (!AppendMesh(*draw.mesh, *renderer->mesh, glm::mat4(1.0f), renderer->material.colour)) {
             continue;
