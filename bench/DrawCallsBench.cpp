@@ -149,8 +149,8 @@ void WriteShots(engine::Engine& engine, bool closeUp) {
 }
 
 // Draw calls and triangles of GameScene's full room, offscreen at the portrait design size,
-// and the frame (drawn and read back) against the reference drawn without batching in the
-// same run: ratio = batched / reference.
+// against the reference drawn without batching in the same run: the frame drawn and read back
+// (ratio = batched / reference) and the renderer's own share of it (render_ratio).
 void BM_GameSceneDraws(benchmark::State& state, bool closeUp) {
     const std::filesystem::path dir = mtbench::MakeDataDir();
     {
@@ -178,19 +178,22 @@ void BM_GameSceneDraws(benchmark::State& state, bool closeUp) {
         const engine::RenderStats& stats = engine.Service<engine::Renderer>().stats();
         double batched = 0.0;
         double reference = 0.0;
+        double batchedRender = 0.0;  // the renderer's own share: planning and issuing the calls
+        double referenceRender = 0.0;
         int referenceCalls = 0;
         int drawCalls = 0;
         int triangles = 0;
+        // Reference, batched, batched, reference: what drifts over the run weighs on both.
         for (auto _ : state) {
-            SetBatching(engine, false);
-            reference += TimedFrame(engine);
-            referenceCalls = stats.drawCalls;
-            SetBatching(engine, true);
-            batched += TimedFrame(engine);
-            drawCalls = stats.drawCalls;
-            triangles = stats.triangles;
+            for (const bool on : {false, true, true, false}) {
+                SetBatching(engine, on);
+                (on ? batched : reference) += TimedFrame(engine);
+                (on ? batchedRender : referenceRender) += stats.renderMilliseconds;
+                (on ? drawCalls : referenceCalls) = stats.drawCalls;
+                triangles = on ? stats.triangles : triangles;
+            }
         }
-        const auto frames = static_cast<double>(state.iterations());
+        const auto frames = 2.0 * static_cast<double>(state.iterations());
         state.counters["customers"] =
             static_cast<double>(CustomerManager::currentCustomerList.size());
         state.counters["draw_calls"] = drawCalls;
@@ -199,13 +202,17 @@ void BM_GameSceneDraws(benchmark::State& state, bool closeUp) {
         state.counters["frame_ms"] = batched / frames;
         state.counters["reference_frame_ms"] = reference / frames;
         state.counters["ratio"] = reference > 0.0 ? batched / reference : 0.0;
+        state.counters["render_ms"] = batchedRender / frames;
+        state.counters["reference_render_ms"] = referenceRender / frames;
+        state.counters["render_ratio"] =
+            referenceRender > 0.0 ? batchedRender / referenceRender : 0.0;
     }
     mtbench::RemoveDataDir(dir);
 }
 
 BENCHMARK_CAPTURE(BM_GameSceneDraws, Overview, false)
-    ->Iterations(60)
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameSceneDraws, CloseUp, true)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameSceneDraws, CloseUp, true)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
