@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/FigureBatch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatch.h"
@@ -174,6 +175,7 @@ void RegisterComponentTypes() {
     // The restaurant's content: the room drawn in a few calls, the characters' animation, the
     // shift's music.
     ComponentTypes::Register<engine::StaticBatch>("StaticBatch");
+    ComponentTypes::Register<engine::FigureBatch>("FigureBatch");
     ComponentTypes::Register<engine::DirectionalLight>("DirectionalLight");
     ComponentTypes::Register<engine::Animator>("Animator");
     ComponentTypes::Register<BGMusic>("BGMusic");

@@ -21,6 +21,9 @@ struct MeshVertex {
 struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Per vertex, when not empty: the slot of the draw's matrix palette that places it
+    // (FigureBatch). Empty, or not one per vertex: every vertex is placed by the draw's matrix.
+    std::vector<std::uint8_t> parts;
 };
 
 // At least one triangle, three indices each, all naming existing vertices.

@@ -20,6 +20,8 @@ bool AppendMesh(Mesh& into, const Mesh& part, const glm::mat4& toInto, glm::vec4
         return false;
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    // A part kept where it is keeps its normals bit for bit, so it is lit exactly as before.
+    const bool inPlace = toInto == glm::mat4(1.0f);
     const auto base = static_cast<std::uint32_t>(into.vertices.size());
     into.vertices.reserve(into.vertices.size() + part.vertices.size());
     for (const MeshVertex& v : part.vertices) {
@@ -27,7 +29,7 @@ bool AppendMesh(Mesh& into, const Mesh& part, const glm::mat4& toInto, glm::vec4
         out.position = glm::vec3(toInto * glm::vec4(v.position, 1.0f));
         const glm::vec3 normal = normalMatrix * v.normal;
         const float length = glm::length(normal);
-        out.normal = length > 0.0f ? normal / length : v.normal;
+        out.normal = length > 0.0f && !inPlace ? normal / length : v.normal;
         out.colour = Multiplied(v.colour, colour);
         into.vertices.push_back(out);
     }

@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/render/PictureStreaming.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/detail/FramePlanner.h"
 #include "engine/render/detail/GlBackend.h"
+#include "engine/render/detail/ListBatcher.h"
 #include "engine/render/detail/NullBackend.h"
 #include "engine/render/detail/RenderRegistry.h"
 #include "engine/util/Log.h"
@@ -29,6 +28,7 @@ double WallSeconds() {
 struct Renderer::State {
     detail::FramePlan plan;
     detail::MeshCheck meshes;
+    detail::ListBatcher lists;
     detail::OnceLog problems;
 };
 
@@ -151,8 +151,8 @@ void Renderer::RenderFrame() {
                 "the scene's camera)");
             cameraMissingLogged = true;
         }
-        std::erase_if(plan.batches, [](const detail::ListBatch& b) { return b.world; });
     }
+    state->lists.Batch(plan, settings.batchLists);
     ReportStreamedPictures(plan);
     const detail::DrawCounts counts = backend->Draw(plan);
     plan.Clear();

@@ -27,6 +27,11 @@ struct RenderSettings {
     glm::vec3 lightColour{0.52f, 0.48f, 0.42f};
     // High, so the side away from the light stays soft.
     glm::vec3 ambientColour{0.55f, 0.54f, 0.53f};
+    // Draw-list items of one texture and clip share a draw call across graphics, lists and
+    // world-space canvases wherever nothing drawn between them overlaps them, and items off
+    // the target are left out. Off, every item is drawn, merged only with a neighbour of the
+    // same placement: the same pixels from many more calls, to compare with.
+    bool batchLists = true;
 };
 
 // What the last frame cost.
@@ -52,8 +57,9 @@ struct RenderStatsSummary {
 
 // Draws every frame, in the Render slot: the world as Camera::main() sees it (opaque meshes,
 // then sprites from back to front), then the world lists and then the screen lists submitted
-// during the frame, each in the order they came. Consecutive draw items with the same texture and
-// clip, on the same target, share one draw call.
+// during the frame, each in the order they came. Draw items with the same texture and clip, on
+// the same target, share one draw call when nothing drawn between them overlaps them
+// (RenderSettings::batchLists).
 //
 // Backends: the null one (the default; it counts what it would draw, for headless runs and
 // tests) and OpenGL on a window or an offscreen surface (OpenWindow). Pictures and meshes are

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FigureBatch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,13 +25,13 @@ std::string Describe(const char* component, const Object& owner) {
     return std::string(component) + " on '" + owner.name + "'";
 }
 
-std::shared_ptr<const Picture> CheckedTexture(const MeshRenderer& renderer, OnceLog& problems) {
-    const std::shared_ptr<const Picture>& texture = renderer.material.texture;
+std::shared_ptr<const Picture> CheckedTexture(const std::shared_ptr<const Picture>& texture,
+                                              const char* component, const Object& owner,
+                                              OnceLog& problems) {
     if (texture == nullptr || texture->Drawable()) {
         return texture;
     }
-    problems.Error(Describe("MeshRenderer", renderer.object()) +
-                   ": its picture has no pixels; drawing it white");
+    problems.Error(Describe(component, owner) + ": its picture has no pixels; drawing it white");
     return nullptr;
 }
 
@@ -51,9 +52,36 @@ void PlanMeshes(FramePlan& plan, const RenderRegistry& registry, MeshCheck& mesh
         draw.mesh = renderer->mesh;
         draw.model = renderer->object().transform.localToWorldMatrix();
         draw.colour = renderer->material.colour;
-        draw.texture = CheckedTexture(*renderer, problems);
+        draw.texture = CheckedTexture(renderer->material.texture, "MeshRenderer",
+                                      renderer->object(), problems);
         draw.lit = renderer->material.lit;
         plan.opaque.push_back(std::move(draw));
+    }
+}
+
+// Each part follows its object; a part whose object is gone or inactive collapses to nothing.
+void PlanFigures(FramePlan& plan, const RenderRegistry& registry, OnceLog& problems) {
+    for (const Ref<FigureBatch>& ref : registry.figures) {
+        const FigureBatch* figure = ref.Get();
+        if (figure == nullptr) {
+            continue;
+        }
+        for (const FigureBatch::Draw& merged : figure->draws()) {
+            WorldDraw draw;
+            draw.mesh = merged.mesh;
+            draw.texture =
+                CheckedTexture(merged.texture, "FigureBatch", figure->object(), problems);
+            draw.lit = merged.lit;
+            draw.firstPart = static_cast<std::uint32_t>(plan.parts.size());
+            draw.partCount = static_cast<std::uint32_t>(merged.parts.size());
+            for (const Ref<Object>& part : merged.parts) {
+                const Object* o = part.Get();
+                plan.parts.push_back(o != nullptr && o->activeInHierarchy()
+                                         ? o->transform.localToWorldMatrix()
+                                         : glm::mat4(0.0f));
+            }
+            plan.opaque.push_back(std::move(draw));
+        }
     }
 }
 
@@ -112,16 +140,6 @@ void PlanSprites(FramePlan& plan, const RenderRegistry& registry, OnceLog& probl
     }
 }
 
-bool SameTarget(const ListBatch& batch, bool world, const glm::mat4& model, const DrawItem& item) {
-    if (batch.world != world || (world && batch.model != model) || batch.texture != item.texture ||
-        batch.clipped != item.clipped) {
-        return false;
-    }
-    return !item.clipped ||
-           (batch.clip.x == item.clip.x && batch.clip.y == item.clip.y &&
-            batch.clip.width == item.clip.width && batch.clip.height == item.clip.height);
-}
-
 bool Consistent(const DrawList& list, const DrawItem& item) {
     const std::uint64_t end = std::uint64_t{item.firstIndex} + item.indexCount;
     if (end > list.indices.size() || item.indexCount % 3 != 0) {
@@ -174,13 +192,24 @@ void PlanWorld(FramePlan& plan, const RenderRegistry& registry, const Camera& ca
     plan.lightColour = settings.lightColour;
     plan.ambientColour = settings.ambientColour;
     PlanMeshes(plan, registry, meshes, problems);
+    PlanFigures(plan, registry, problems);
     PlanSprites(plan, registry, problems);
 }
 
 void PlanList(FramePlan& plan, const DrawList& list, bool world, const glm::mat4& model,
               OnceLog& problems) {
     const auto base = static_cast<std::uint32_t>(plan.listVertices.size());
+    const auto modelIndex = static_cast<std::uint32_t>(plan.listModels.size());
     plan.listVertices.insert(plan.listVertices.end(), list.vertices.begin(), list.vertices.end());
+    const std::uint8_t slot = world ? PaletteSlot(modelIndex) : 0;
+    plan.listSlots.insert(plan.listSlots.end(), list.vertices.size(), slot);
+    if (world) {
+        plan.listModels.push_back(model);
+        if (slot == 0) {
+            plan.worldSpans.push_back(
+                {base, static_cast<std::uint32_t>(list.vertices.size()), modelIndex});
+        }
+    }
     for (const DrawItem& item : list.items) {
         if (item.indexCount == 0) {
             continue;
@@ -196,24 +225,19 @@ void PlanList(FramePlan& plan, const DrawList& list, bool world, const glm::mat4
             problems.Error("Renderer: a draw item's picture has no pixels; skipping it");
             continue;
         }
-        const auto firstIndex = static_cast<std::uint32_t>(plan.listIndices.size());
+        ListItem planned;
+        planned.world = world;
+        planned.model = modelIndex;
+        planned.texture = item.texture;
+        planned.clipped = item.clipped;
+        planned.clip = item.clip;
+        planned.firstIndex = static_cast<std::uint32_t>(plan.itemIndices.size());
+        planned.indexCount = item.indexCount;
         const auto first = list.indices.begin() + item.firstIndex;
         for (auto it = first; it != first + item.indexCount; ++it) {
-            plan.listIndices.push_back(*it + base);
+            plan.itemIndices.push_back(*it + base);
         }
-        if (!plan.batches.empty() && SameTarget(plan.batches.back(), world, model, item)) {
-            plan.batches.back().indexCount += item.indexCount;
-            continue;
-        }
-        ListBatch batch;
-        batch.world = world;
-        batch.model = model;
-        batch.texture = item.texture;
-        batch.clipped = item.clipped;
-        batch.clip = item.clip;
-        batch.firstIndex = firstIndex;
-        batch.indexCount = item.indexCount;
-        plan.batches.push_back(std::move(batch));
+        plan.listItems.push_back(std::move(planned));
     }
 }
 

@@ -48,9 +48,9 @@ private:
 void PlanWorld(FramePlan& plan, const RenderRegistry& registry, const Camera& camera,
                const RenderSettings& settings, MeshCheck& meshes, OnceLog& problems);
 
-// Appends the items of `list` to the plan's list buffers, merging each into the batch before it
-// when the target, texture and clip match. Items whose indices run past the list, or whose
-// texture has no pixels, are reported and skipped.
+// Appends the items of `list` to the plan's list buffers, as they are; BatchLists
+// (ListBatcher.h) makes the frame's draw calls of them. Items whose indices run past the list,
+// or whose texture has no pixels, are reported and skipped.
 void PlanList(FramePlan& plan, const DrawList& list, bool world, const glm::mat4& model,
               OnceLog& problems);
 

@@ -1,6 +1,7 @@
 #include "engine/render/detail/GlBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/Window.h"
-#include "engine/render/detail/WorldClip.h"
+#include "engine/render/FigureBatch.h"
 
 namespace engine::detail {
 namespace {
@@ -71,7 +72,12 @@ GlBackend::GlBackend(Window& window, WorldProgram world, ListProgram list)
     glEnableVertexAttribArray(colourSlot);
     glVertexAttribPointer(colourSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(DrawVertex, colour)));
+    glGenBuffers(1, &listSlotBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, listSlotBuffer);
+    glEnableVertexAttribArray(partSlot);
+    glVertexAttribPointer(partSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
     glBindVertexArray(0);
+    glGenBuffers(1, &listPlacementBuffer);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -80,6 +86,8 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &listVertexArray);
     glDeleteBuffers(1, &listVertexBuffer);
     glDeleteBuffers(1, &listIndexBuffer);
+    glDeleteBuffers(1, &listSlotBuffer);
+    glDeleteBuffers(1, &listPlacementBuffer);
     glDeleteProgram(world.id);
     glDeleteProgram(list.id);
 }
@@ -134,22 +142,47 @@ DrawCounts GlBackend::Draw(const FramePlan& plan) {
 void GlBackend::DrawWorld(const FramePlan& plan, const std::vector<WorldDraw>& draws,
                           DrawCounts& counts) {
     const glm::mat4 viewProjection = plan.projection * plan.view;
+    std::array<glm::mat4, FigureBatch::maxParts> mvps;
+    std::array<glm::mat3, FigureBatch::maxParts> normalMatrices;
     for (const WorldDraw& draw : draws) {
         const GlResources::MeshBuffers buffers = resources.Buffers(draw.mesh);
-        const glm::mat3 linear(draw.model);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        const glm::mat4 mvp = viewProjection * draw.model;
-        // A mirroring transform turns the triangles' order around.
-        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CW : GL_CCW);
+        const bool palette = draw.partCount > 0;
+        const auto partCount = static_cast<GLsizei>(
+            palette ? std::min<std::size_t>(draw.partCount, FigureBatch::maxParts) : 1);
+        int mirrored = 0;
+        int upright = 0;
+        for (GLsizei i = 0; i < partCount; ++i) {
+            const glm::mat4& model = palette ? plan.parts[draw.firstPart + i] : draw.model;
+            const glm::mat3 linear(model);
+            const float determinant = glm::determinant(linear);
+            // A hidden part's zero matrix has no inverse; its triangles collapse anyway.
+            normalMatrices[i] =
+                determinant != 0.0f ? glm::transpose(glm::inverse(linear)) : glm::mat3(0.0f);
+            mvps[i] = viewProjection * model;
+            mirrored += determinant < 0.0f ? 1 : 0;
+            upright += determinant > 0.0f ? 1 : 0;
+        }
+        // A mirroring transform turns the triangles' order around; parts mirrored and not in one
+        // draw are drawn from both sides.
+        const bool mixed = mirrored > 0 && upright > 0;
+        glFrontFace(mirrored > 0 ? GL_CW : GL_CCW);
+        if (mixed) {
+            glDisable(GL_CULL_FACE);
+        }
         glBindVertexArray(buffers.vertexArray);
         glBindTexture(GL_TEXTURE_2D, resources.Texture(draw.texture));
-        glUniformMatrix4fv(world.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix3fv(world.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniformMatrix4fv(world.mvp, partCount, GL_FALSE, glm::value_ptr(mvps[0]));
+        glUniformMatrix3fv(world.normalMatrix, partCount, GL_FALSE,
+                           glm::value_ptr(normalMatrices[0]));
+        glUniform1i(world.partCount, partCount);
         glUniform4f(world.uvTransform, draw.uvOffset.x, draw.uvOffset.y, draw.uvScale.x,
                     draw.uvScale.y);
         glUniform4fv(world.colour, 1, glm::value_ptr(draw.colour));
         glUniform1f(world.lit, draw.lit ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+        if (mixed) {
+            glEnable(GL_CULL_FACE);
+        }
         ++counts.drawCalls;
         counts.triangles += buffers.indexCount / 3;
     }
@@ -164,6 +197,9 @@ void GlBackend::DrawLists(const FramePlan& plan, DrawCounts& counts) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(plan.listVertices.size() * sizeof(DrawVertex)),
                  plan.listVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, listSlotBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.listSlots.size()),
+                 plan.listSlots.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(plan.listIndices.size() * sizeof(std::uint32_t)),
                  plan.listIndices.data(), GL_STREAM_DRAW);
@@ -172,38 +208,45 @@ void GlBackend::DrawLists(const FramePlan& plan, DrawCounts& counts) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    const glm::mat4 screen = ScreenMatrix(plan.screenSize);
-    const glm::mat4 viewProjection = plan.projection * plan.view;
     // World lists first, screen lists after them: a screen list is drawn over the world, even
     // one submitted before a world list of the same frame.
     for (const bool worldPass : {true, false}) {
-        DrawListPass(plan, worldPass, viewProjection, screen, counts);
+        DrawListPass(plan, worldPass, counts);
     }
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlBackend::DrawListPass(const FramePlan& plan, bool worldPass, const glm::mat4& viewProjection,
-                             const glm::mat4& screen, DrawCounts& counts) {
+void GlBackend::DrawListPass(const FramePlan& plan, bool worldPass, DrawCounts& counts) {
+    std::array<glm::mat4, listPaletteSize> palette;
+    GLsizei slots = 1;
+    if (worldPass) {
+        SetViewport(plan.viewport);
+        glEnable(GL_DEPTH_TEST);
+        palette[0] = plan.projection * plan.view;
+        // As a list of its own would be placed: its model, then the camera.
+        for (; static_cast<std::size_t>(slots) < listPaletteSize &&
+               static_cast<std::size_t>(slots) <= plan.listModels.size();
+             ++slots) {
+            palette[slots] = palette[0] * plan.listModels[slots - 1];
+        }
+    } else {
+        glViewport(0, 0, plan.screenSize.x, plan.screenSize.y);
+        glDisable(GL_DEPTH_TEST);
+        palette[0] = ScreenMatrix(plan.screenSize);
+    }
+    // The whole block is sent: a block must be backed by a buffer of its full size.
+    std::fill(palette.begin() + slots, palette.end(), glm::mat4(0.0f));
+    glBindBuffer(GL_UNIFORM_BUFFER, listPlacementBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(sizeof(palette)), palette.data(),
+                 GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, listPlacementsBinding, listPlacementBuffer);
     for (const ListBatch& batch : plan.batches) {
         if (batch.world != worldPass) {
             continue;
         }
-        if (batch.world) {
-            SetViewport(plan.viewport);
-            glEnable(GL_DEPTH_TEST);
-            const glm::mat4 matrix = viewProjection * batch.model;
-            glUniformMatrix4fv(list.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
-        } else {
-            glViewport(0, 0, plan.screenSize.x, plan.screenSize.y);
-            glDisable(GL_DEPTH_TEST);
-            glUniformMatrix4fv(list.matrix, 1, GL_FALSE, glm::value_ptr(screen));
-        }
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            // A world list's clip is in its own space (canvas pixels), not the target's.
-            SetScissor(batch.world ? WorldClipOnTarget(batch.clip, viewProjection * batch.model,
-                                                       plan.viewport)
-                                   : batch.clip);
+            SetScissor(batch.clip);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -19,7 +19,8 @@ namespace engine::detail {
 // OpenGL 3.3 core / ES 3.0 on the window's context, which must stay current and outlive the
 // backend. Draws straight into the default framebuffer; Present swaps it on a visible window,
 // and an offscreen surface is never swapped, so it can be read back at any time.
-// Not done yet: frustum culling, instancing, multisampling, more than one camera.
+// Not done yet: frustum culling of meshes (list items off the target are left out when
+// batched), instancing, multisampling, more than one camera.
 class GlBackend final : public RenderBackend {
 public:
     static std::unique_ptr<GlBackend> Create(Window& window, std::string* error);
@@ -34,8 +35,7 @@ private:
     void DrawWorld(const FramePlan& plan, const std::vector<WorldDraw>& draws, DrawCounts& counts);
     void DrawLists(const FramePlan& plan, DrawCounts& counts);
     // The batches of one kind (world or screen lists), in the order they were planned.
-    void DrawListPass(const FramePlan& plan, bool worldPass, const glm::mat4& viewProjection,
-                      const glm::mat4& screen, DrawCounts& counts);
+    void DrawListPass(const FramePlan& plan, bool worldPass, DrawCounts& counts);
 
     Window& window;
     WorldProgram world;
@@ -44,6 +44,8 @@ private:
     GLuint listVertexArray = 0;
     GLuint listVertexBuffer = 0;
     GLuint listIndexBuffer = 0;
+    GLuint listSlotBuffer = 0;
+    GLuint listPlacementBuffer = 0;  // the ListPlacements block
     OnceLog problems;
 };
 

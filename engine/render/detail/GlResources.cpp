@@ -143,6 +143,14 @@ GlResources::MeshBuffers GlResources::Buffers(const std::shared_ptr<const Mesh>&
         glEnableVertexAttribArray(colourSlot);
         glVertexAttribPointer(colourSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(MeshVertex, colour)));
+        if (!mesh->parts.empty() && mesh->parts.size() == mesh->vertices.size()) {
+            glGenBuffers(1, &entry.partBuffer);
+            glBindBuffer(GL_ARRAY_BUFFER, entry.partBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->parts.size()),
+                         mesh->parts.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(partSlot);
+            glVertexAttribPointer(partSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+        }
         glBindVertexArray(0);
         it = meshes.emplace(mesh.get(), std::move(entry)).first;
     }
@@ -178,6 +186,9 @@ void GlResources::Delete(MeshEntry& entry) {
     glDeleteVertexArrays(1, &entry.vertexArray);
     glDeleteBuffers(1, &entry.vertexBuffer);
     glDeleteBuffers(1, &entry.indexBuffer);
+    if (entry.partBuffer != 0) {
+        glDeleteBuffers(1, &entry.partBuffer);
+    }
 }
 
 }  // namespace engine::detail

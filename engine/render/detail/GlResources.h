@@ -43,6 +43,7 @@ private:
         GLuint vertexArray = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
+        GLuint partBuffer = 0;  // Mesh::parts, when the mesh has them
     };
     static void Delete(MeshEntry& entry);
 

@@ -3,24 +3,34 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/FigureBatch.h"
+#include "engine/render/detail/FramePlan.h"
+
 namespace engine::detail {
 namespace {
 
-// Pictures are uploaded top row first, so a texture coordinate's v runs the other way.
+static_assert(FigureBatch::maxParts == 16, "the world shader's palette holds 16 parts");
+
+// Pictures are uploaded top row first, so a texture coordinate's v runs the other way. A vertex
+// takes its placement from the palette slot it is tagged with; untagged meshes leave aPart at
+// its default 0.
 constexpr const char* worldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in float aPart;
+uniform mat4 uMvp[16];
+uniform mat3 uNormalMatrix[16];
+uniform int uPartCount;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    int part = clamp(int(aPart + 0.5), 0, uPartCount - 1);
+    gl_Position = uMvp[part] * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix[part] * aNormal;
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
     vColour = aColour;
 }
@@ -51,15 +61,22 @@ void main() {
 }
 )";
 
+static_assert(listPaletteSize == 128, "the list shader's palette holds 128 placements");
+
+// Each vertex is placed by its list's slot of the palette, a uniform block: more matrices than
+// the plain uniforms an ES 3.0 vertex shader is sure to have.
 constexpr const char* listVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-uniform mat4 uMatrix;
+layout(location = 4) in float aSlot;
+layout(std140) uniform ListPlacements {
+    mat4 uPlacements[128];
+};
 out vec2 vUv;
 out vec4 vColour;
 void main() {
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
+    gl_Position = uPlacements[clamp(int(aSlot + 0.5), 0, 127)] * vec4(aPosition, 1.0);
     vUv = aUv;
     vColour = aColour;
 }
@@ -150,6 +167,7 @@ std::optional<WorldProgram> BuildWorldProgram(bool gles, std::string* error) {
     }
     p.mvp = glGetUniformLocation(p.id, "uMvp");
     p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+    p.partCount = glGetUniformLocation(p.id, "uPartCount");
     p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
     p.colour = glGetUniformLocation(p.id, "uColour");
     p.lit = glGetUniformLocation(p.id, "uLit");
@@ -166,7 +184,15 @@ std::optional<ListProgram> BuildListProgram(bool gles, std::string* error) {
     if (p.id == 0) {
         return std::nullopt;
     }
-    p.matrix = glGetUniformLocation(p.id, "uMatrix");
+    const GLuint block = glGetUniformBlockIndex(p.id, "ListPlacements");
+    if (block == GL_INVALID_INDEX) {
+        if (error != nullptr) {
+            *error = "the list shader has no ListPlacements block";
+        }
+        glDeleteProgram(p.id);
+        return std::nullopt;
+    }
+    glUniformBlockBinding(p.id, block, listPlacementsBinding);
     return p;
 }
 

@@ -11,7 +11,8 @@ namespace engine::detail {
 struct WorldProgram {
     GLuint id = 0;
     GLint mvp = -1;
-    GLint normalMatrix = -1;
+    GLint normalMatrix = -1;  // arrays of FigureBatch::maxParts, as uMvp
+    GLint partCount = -1;
     GLint uvTransform = -1;
     GLint colour = -1;
     GLint lit = -1;
@@ -21,17 +22,19 @@ struct WorldProgram {
     GLint ambient = -1;
 };
 
-// Draw-list geometry: vertex colour times texture.
+// Draw-list geometry: vertex colour times texture, placed by the ListPlacements block
+// (listPaletteSize matrices) bound at listPlacementsBinding.
 struct ListProgram {
     GLuint id = 0;
-    GLint matrix = -1;
 };
+inline constexpr GLuint listPlacementsBinding = 0;
 
 // Vertex attribute slots shared by the shaders and the vertex layouts.
 inline constexpr GLuint positionSlot = 0;
 inline constexpr GLuint normalSlot = 1;
 inline constexpr GLuint uvSlot = 2;
 inline constexpr GLuint colourSlot = 3;
+inline constexpr GLuint partSlot = 4;  // Mesh::parts, or a list vertex's palette slot, as floats
 
 // Both programs from one source text each, with the #version line of the context (GLSL 330
 // core, or 300 es on OpenGL ES with the precision each stage works at). Empty, with the compiler's

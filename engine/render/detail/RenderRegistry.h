@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+class FigureBatch;
 class MeshRenderer;
 class SpriteRenderer;
 }  // namespace engine
@@ -17,6 +18,7 @@ struct RenderRegistry : EngineService {
     explicit RenderRegistry(Engine&) {}
     std::vector<Ref<MeshRenderer>> meshes;
     std::vector<Ref<SpriteRenderer>> sprites;
+    std::vector<Ref<FigureBatch>> figures;
 };
 
 }  // namespace engine::detail

@@ -52,9 +52,10 @@ TEST_F(NullRendererTest, ConsecutiveItemsWithTheSameTextureClipAndTargetShareADr
         {"clip differs, then none", {{false, 0, {{1, 1}, {1, 3}, {1, 0}}}}, 3},
         {"two screen lists in a row", {{false, 0, {{1, 0}}}, {false, 0, {{1, 0}}}}, 1},
         {"screen then world", {{false, 0, {{1, 0}}}, {true, 0, {{1, 0}}}}, 2},
+        // Placed in the world when batched, world lists share calls across placements.
         {"world lists at two places",
          {{true, 0, {{1, 0}}}, {true, 1, {{1, 0}}}, {true, 1, {{1, 0}}}},
-         2},
+         1},
         {"empty items are no draw calls", {{false, 0, {{1, 0}, {-1, 0}, {1, 0}}}}, 1},
     };
     AddCamera();

@@ -251,7 +251,7 @@ TEST_F(TextMeshTest, NullRendererCountsWhatOpenGlDraws) {
     Label("C", {1.0f, 0.0f, 5.0f});
     Step();
     const engine::RenderStats counted = renderer().stats();
-    EXPECT_EQ(counted.drawCalls, 2);  // one per label: each has its own matrix
+    EXPECT_EQ(counted.drawCalls, 1);  // the labels share the glyph atlas, placed in the world
     EXPECT_EQ(counted.triangles, 6);
 
     std::string error;

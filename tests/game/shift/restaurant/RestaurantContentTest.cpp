@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FigureBatch.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/StaticBatch.h"
 #include "game/audio/BGMusic.h"
@@ -200,8 +201,11 @@ TEST_F(RestaurantContentTest, EveryCharacterHasANeckAndPlaysEveryClipOnItsOwnPar
         const glm::quat before = leg->transform.localRotation();
         Step(10);
         EXPECT_LT(std::abs(glm::dot(before, leg->transform.localRotation())), 0.999f);
-        // Body, head, two arms, two legs: six calls for a figure.
-        EXPECT_EQ(renderer().stats().drawCalls, 6);
+        // Body, head, two arms and two legs batch their parts, and the figure draws the six in
+        // one call.
+        EXPECT_EQ(renderer().stats().drawCalls, 1);
+        ASSERT_NE(body.GetComponent<engine::FigureBatch>(), nullptr);
+        EXPECT_EQ(body.GetComponent<engine::FigureBatch>()->mergedRenderers(), 6u);
         engine.Destroy(&body);
         Step();
     }
