@@ -5,7 +5,6 @@
 
 #include "bench/BenchSupport.h"
 #include "content/Content.h"
-#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/catalogue/Catagory.h"
@@ -13,6 +12,7 @@
 #include "game/menus/LevelLoader.h"
 #include "game/shift/autoplay/AutoPlayer.h"
 #include "support/HeapCounter.h"
+#include "support/SteadyFrames.h"
 
 namespace {
 
@@ -22,41 +22,8 @@ constexpr int kWarmUpFrames = 30 * 60;
 // Under a minute of play, well inside the level's 330 s.
 constexpr int kMeasuredFrames = 3000;
 
-void Mix(std::uint64_t& hash, std::uint64_t value) {
-    hash = (hash ^ value) * 0x100000001b3ull;
-}
-
-void MixTree(std::uint64_t& hash, const engine::Object& object) {
-    const engine::HandleId id = object.HandleOf();
-    Mix(hash, (std::uint64_t{id.slot} << 32) | id.generation);
-    Mix(hash, object.activeInHierarchy() ? 1 : 2);
-    for (std::size_t i = 0; i < object.componentCount(); ++i) {
-        const engine::Component* component = object.GetComponentAt(i);
-        const engine::HandleId c = component->HandleOf();
-        Mix(hash, (std::uint64_t{c.slot} << 32) | c.generation);
-        Mix(hash, component->enabled() ? 3 : 4);
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        MixTree(hash, *object.GetChild(i));
-    }
-}
-
-// Every object and component of the scene by handle, with its active and enabled flags. Two
-// equal prints: nothing was made, destroyed, shown or hidden in between, which are the moments
-// allowed to allocate.
-std::uint64_t ScenePrint(const engine::Engine& engine) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const engine::ObjectHome home :
-         {engine::ObjectHome::Scene, engine::ObjectHome::Persistent}) {
-        for (const engine::Object* root : engine.Roots(home)) {
-            MixTree(hash, *root);
-        }
-    }
-    return hash;
-}
-
 // Frames of a scene on the null renderer, timed, with the heap allocations made during them:
-// over all frames, and over the steady ones, in which the scene's objects stayed as they were.
+// over all frames, and over the steady ones (see SteadyFrames).
 template <class Prepare>
 void MeasureFrames(benchmark::State& state, Prepare&& prepare) {
     const std::filesystem::path dir = mtbench::MakeDataDir();
@@ -70,19 +37,17 @@ void MeasureFrames(benchmark::State& state, Prepare&& prepare) {
         std::uint64_t allocations = 0;
         std::uint64_t steadyAllocations = 0;
         std::uint64_t steadyFrames = 0;
-        std::uint64_t print = ScenePrint(engine);
+        testsupport::SteadyFrames steady(engine);
         for (auto _ : state) {
             const std::uint64_t before = testsupport::HeapAllocations();
             engine.Frame(kStep);
             const std::uint64_t made = testsupport::HeapAllocations() - before;
             state.PauseTiming();
-            const std::uint64_t after = ScenePrint(engine);
             allocations += made;
-            if (after == print) {
+            if (steady.Next(engine)) {
                 ++steadyFrames;
                 steadyAllocations += made;
             }
-            print = after;
             state.ResumeTiming();
         }
         const auto frames = static_cast<double>(state.iterations());

@@ -230,8 +230,8 @@ def main():
     row("peak RSS, scripted session (MiB)", 80.0, session_rss, session_rss / 80.0, "<= 1",
         "80 MiB; empty SDL2 %.1f, SDL2+GL %.1f" % (plain_rss, gl_rss))
     shift_rss = shift[2] / MIB
-    row("peak RSS, autoplayed shift (MiB)", gl_rss, shift_rss, shift_rss / gl_rss, "",
-        "empty SDL2+GL process")
+    row("peak RSS, autoplayed shift (MiB)", plain_rss, shift_rss, shift_rss / plain_rss, "",
+        "empty SDL2 process (headless, as the game)")
     warm_rss = statistics.median(w[2] for w in warm) / MIB
     big_rss = statistics.median(w[2] for w in big_warm) / MIB
     row("10x menu warm start (ms)", warm_ms, big_ms, big_ms / warm_ms, "<= 2", "demo warm start")
