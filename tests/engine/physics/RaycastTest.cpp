@@ -233,16 +233,15 @@ TEST_F(PhysicsRaycastTest, RaycastAllIntoAKeptListReplacesItsHitsWithoutAllocati
         EXPECT_EQ(names, cast.names);
     }
 
-    // The same hits as the list the other form makes, normals included.
+    // Where each surface was met, facing the ray.
     Physics::RaycastAll(along, hits);
-    const std::vector<RaycastHit> made = Physics::RaycastAll(along);
-    ASSERT_EQ(hits.size(), made.size());
+    ASSERT_EQ(hits.size(), 3u);
+    const float surfaces[] = {4, 9, 19};
     for (std::size_t i = 0; i < hits.size(); ++i) {
-        ExpectNear(hits[i].point, made[i].point);
-        ExpectNear(hits[i].normal, made[i].normal);
-        EXPECT_EQ(hits[i].distance, made[i].distance);
+        ExpectNear(hits[i].point, {0, 0, surfaces[i]});
+        ExpectNear(hits[i].normal, {0, 0, -1});
+        EXPECT_NEAR(hits[i].distance, surfaces[i], physicstest::kRayTolerance);
     }
-    ExpectNear(hits[1].normal, {0, 0, -1});
 
     const std::uint64_t before = testsupport::HeapAllocations();
     for (int i = 0; i < 10; ++i) {
