@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -40,15 +41,17 @@ void MeasureFrames(benchmark::State& state, Prepare&& prepare) {
         testsupport::SteadyFrames steady(engine);
         for (auto _ : state) {
             const std::uint64_t before = testsupport::HeapAllocations();
+            const auto start = std::chrono::steady_clock::now();
             engine.Frame(kStep);
+            const auto end = std::chrono::steady_clock::now();
             const std::uint64_t made = testsupport::HeapAllocations() - before;
-            state.PauseTiming();
+            // The frame alone is timed, not the telling of steady frames that follows it.
+            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
             allocations += made;
             if (steady.Next(engine)) {
                 ++steadyFrames;
                 steadyAllocations += made;
             }
-            state.ResumeTiming();
         }
         const auto frames = static_cast<double>(state.iterations());
         state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
@@ -91,12 +94,17 @@ void BM_AutoplayedShiftFrame(benchmark::State& state, AutoPlayMode mode) {
     });
 }
 
-BENCHMARK(BM_EmptySceneFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptySceneFrame)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AutoplayedShiftFrame, Win, AutoPlayMode::win)
     ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AutoplayedShiftFrame, Idle, AutoPlayMode::idle)
     ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

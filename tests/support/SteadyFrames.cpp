@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputService.h"
 
 namespace testsupport {
 namespace {
@@ -42,7 +43,12 @@ std::uint64_t ScenePrint(const engine::Engine& engine) {
     return hash;
 }
 
-bool FingerWentDown() {
+// Asks only an engine that has its input already: asking would make the service, which then
+// sets itself up in the next frame.
+bool FingerWentDown(const engine::Engine& engine) {
+    if (!engine.HasService<engine::InputService>()) {
+        return false;
+    }
     for (int i = 0; i < engine::Input::touchCount(); ++i) {
         if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) {
             return true;
@@ -57,7 +63,7 @@ SteadyFrames::SteadyFrames(const engine::Engine& engine) : print(ScenePrint(engi
 
 bool SteadyFrames::Next(const engine::Engine& engine) {
     const std::uint64_t now = ScenePrint(engine);
-    const bool moment = now != print || FingerWentDown();
+    const bool moment = now != print || FingerWentDown(engine);
     const bool steady = !moment && !afterMoment;
     print = now;
     afterMoment = moment;
