@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "game/menus/LevelLoader.h"
 #include "game/shift/autoplay/AutoPlayer.h"
 #include "support/HeapCounter.h"
+#include "support/SteadyFrames.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ constexpr int kWarmUpFrames = 30 * 60;
 // Under a minute of play, well inside the level's 330 s.
 constexpr int kMeasuredFrames = 3000;
 
-// Frames of a scene on the null renderer, timed, with the heap allocations made during them.
+// Frames of a scene on the null renderer, timed, with the heap allocations made during them:
+// over all frames, and over the steady ones (see SteadyFrames).
 template <class Prepare>
 void MeasureFrames(benchmark::State& state, Prepare&& prepare) {
     const std::filesystem::path dir = mtbench::MakeDataDir();
@@ -32,13 +35,31 @@ void MeasureFrames(benchmark::State& state, Prepare&& prepare) {
             state.SkipWithError("the scene did not open");
             return;
         }
-        const std::uint64_t before = testsupport::HeapAllocations();
+        std::uint64_t allocations = 0;
+        std::uint64_t steadyAllocations = 0;
+        std::uint64_t steadyFrames = 0;
+        testsupport::SteadyFrames steady(engine);
         for (auto _ : state) {
+            const std::uint64_t before = testsupport::HeapAllocations();
+            const auto start = std::chrono::steady_clock::now();
             engine.Frame(kStep);
+            const auto end = std::chrono::steady_clock::now();
+            const std::uint64_t made = testsupport::HeapAllocations() - before;
+            // The frame alone is timed, not the telling of steady frames that follows it.
+            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            allocations += made;
+            if (steady.Next(engine)) {
+                ++steadyFrames;
+                steadyAllocations += made;
+            }
         }
-        const auto allocations = static_cast<double>(testsupport::HeapAllocations() - before);
-        state.counters["allocations_per_frame"] =
-            allocations / static_cast<double>(state.iterations());
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
+        state.counters["steady_frames"] = static_cast<double>(steadyFrames) / frames;
+        state.counters["allocations_per_steady_frame"] =
+            steadyFrames > 0
+                ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames)
+                : 0.0;
     }
     mtbench::RemoveDataDir(dir);
 }
@@ -73,12 +94,17 @@ void BM_AutoplayedShiftFrame(benchmark::State& state, AutoPlayMode mode) {
     });
 }
 
-BENCHMARK(BM_EmptySceneFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptySceneFrame)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AutoplayedShiftFrame, Win, AutoPlayMode::win)
     ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AutoplayedShiftFrame, Idle, AutoPlayMode::idle)
     ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,10 @@ BENCH = os.path.join(BIN, "menu-trainer-bench")
 SIGN_IN = os.path.join(ROOT, "tests", "app", "data", "keyboard-sign-in.txt")
 DEMO = os.path.join(ROOT, "assets", "demo")
 AT_GAME_CHOICE = "scene loaded: GameModeSelection"
+# The shift of the frame-logic bench: seven customers at difficulty 2, played by the built-in
+# player at the game's own step until its end screen closes the run.
+AUTOPLAYED_SHIFT = ["--level", "Desserts:2", "--autoplay", "win", "--dt", "0.016667"]
+SHIFT_OVER = "autoplay: the level is over; ending the run"
 LONGEST = re.compile(r"longest frame ([0-9.]+) ms")
 MIB = 1024.0 * 1024.0
 
@@ -141,8 +145,9 @@ def menu_times_ten(folder):
     return target
 
 
-def restaurant(folder, demo_data, runs):
-    """A cold start that signs in (the scripted session), then `runs` warm starts."""
+def restaurant(folder, demo_data, runs, shift=False):
+    """A cold start that signs in (the scripted session), then `runs` warm starts; with `shift`,
+    also a warm start that plays a whole shift (its run, or None)."""
     office = BackOffice(folder, demo_data)
     try:
         data = os.path.join(folder, "data")
@@ -152,7 +157,13 @@ def restaurant(folder, demo_data, runs):
             raise RuntimeError("the scripted session did not reach the game choice:\n" + cold[1])
         warm = [run_until(game(data, office.url(), ["--start-scene", "Startup"]), AT_GAME_CHOICE)
                 for _ in range(runs)]
-        return cold, warm
+        played = None
+        if shift:
+            played = run_until(game(data, office.url(), ["--start-scene", "Startup"] +
+                                    AUTOPLAYED_SHIFT), None, deadline=600.0)
+            if SHIFT_OVER not in played[1]:
+                raise RuntimeError("the autoplayed shift did not end:\n" + played[1][-4000:])
+        return cold, warm, played
     finally:
         office.stop()
 
@@ -170,6 +181,19 @@ def micro_benchmarks():
     return medians
 
 
+def shift_frames():
+    """The median frame logic (microseconds) and heap allocations per steady frame of the
+    autoplayed shift on the null renderer."""
+    out = subprocess.run(
+        [BENCH, "--benchmark_filter=BM_AutoplayedShiftFrame/Win", "--benchmark_format=json",
+         "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"],
+        check=True, capture_output=True, text=True).stdout
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            return b["real_time"], b["allocations_per_steady_frame"]
+    raise RuntimeError("the shift frame bench gave no median")
+
+
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
     rows = []
@@ -182,8 +206,8 @@ def main():
         big_folder = os.path.join(folder, "big")
         os.makedirs(demo_folder)
         os.makedirs(big_folder)
-        cold, warm = restaurant(demo_folder, DEMO, runs)
-        big_cold, big_warm = restaurant(big_folder, menu_times_ten(folder), runs)
+        cold, warm, shift = restaurant(demo_folder, DEMO, runs, shift=True)
+        big_cold, big_warm, _ = restaurant(big_folder, menu_times_ten(folder), runs)
         gl = [reference(True) for _ in range(runs)]
         plain = [reference(False) for _ in range(runs)]
 
@@ -205,11 +229,19 @@ def main():
     session_rss = cold[2] / MIB
     row("peak RSS, scripted session (MiB)", 80.0, session_rss, session_rss / 80.0, "<= 1",
         "80 MiB; empty SDL2 %.1f, SDL2+GL %.1f" % (plain_rss, gl_rss))
+    shift_rss = shift[2] / MIB
+    row("peak RSS, autoplayed shift (MiB)", plain_rss, shift_rss, shift_rss / plain_rss, "",
+        "empty SDL2 process (headless, as the game)")
     warm_rss = statistics.median(w[2] for w in warm) / MIB
     big_rss = statistics.median(w[2] for w in big_warm) / MIB
     row("10x menu warm start (ms)", warm_ms, big_ms, big_ms / warm_ms, "<= 2", "demo warm start")
     row("10x menu peak RSS (MiB)", warm_rss, big_rss, big_rss / warm_rss, "<= 1.3",
         "demo warm start")
+
+    frame_us, steady_allocations = shift_frames()
+    row("shift frame logic (us)", 150.0, frame_us, frame_us / 150.0, "<= 1", "150 us")
+    row("  heap allocations per steady frame", 0.0, steady_allocations, float("nan"), "0",
+        "none")
 
     micro = micro_benchmarks()
     raw = micro["BM_PictureDecode_RawLibraries"]

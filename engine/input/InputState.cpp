@@ -23,11 +23,11 @@ void InputState::Step(float deltaTime) {
     keysDown.fill(false);
     typed.clear();
 
-    std::vector<InputEvent> events = std::move(pending);
-    pending.clear();
-    std::vector<int> changedFingers;  // fingers that began or ended in this frame
+    // Swapped, not moved: both queues keep their storage from frame to frame.
+    applying.swap(pending);
+    changedFingers.clear();
     bool mouseChanged = false;
-    for (InputEvent& event : events) {
+    for (InputEvent& event : applying) {
         bool applied = true;
         switch (event.type) {
             case InputEventType::FingerDown:
@@ -55,6 +55,7 @@ void InputState::Step(float deltaTime) {
             pending.push_back(std::move(event));
         }
     }
+    applying.clear();
 }
 
 Touch* InputState::FindTouch(int finger) {

@@ -46,6 +46,9 @@ private:
     bool ApplyMouse(const InputEvent& event, bool& changed);
 
     std::vector<InputEvent> pending;
+    // The events being applied by Step, and the fingers that began or ended in its frame.
+    std::vector<InputEvent> applying;
+    std::vector<int> changedFingers;
     std::vector<Touch> _touches;
     Mouse _mouse;
     std::array<bool, keyCount> keysDown{};

@@ -23,11 +23,18 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, int layerMask) {
-    return World().RaycastAll(origin, direction, maxDistance, layerMask);
+    std::vector<RaycastHit> hits;
+    World().RaycastAll(origin, direction, maxDistance, layerMask, hits);
+    return hits;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
-    return World().RaycastAll(ray.origin, ray.direction, maxDistance, layerMask);
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask);
+}
+
+void Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance,
+                         int layerMask) {
+    World().RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, hits);
 }
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -32,6 +32,10 @@ public:
                                               int layerMask = AllLayers);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
                                               int layerMask = AllLayers);
+    // The same into `hits`, emptied first: a caller that keeps the vector casts without
+    // allocating once it has grown.
+    static void RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits,
+                           float maxDistance = Infinity, int layerMask = AllLayers);
     // The first collider that a sphere of `radius` meets when its centre moves from `origin`
     // along `direction`. Colliders the sphere already overlaps at `origin` are not hit.
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -97,6 +97,30 @@ RaycastHit MakeHit(const btCollisionObject& object, const btVector3& point, cons
     return hit;
 }
 
+// Every hit of a ray, with its collider's enlisting order, into storage that outlives the cast
+// (Bullet's own all-hits callback grows arrays of its own at every cast).
+struct AllRayHits : btCollisionWorld::RayResultCallback {
+    AllRayHits(const Segment& ray, std::vector<std::pair<std::uint64_t, RaycastHit>>& found)
+        : ray(ray), found(found) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        const btCollisionObject& object = *result.m_collisionObject;
+        m_collisionObject = &object;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        btVector3 point;
+        point.setInterpolate3(ray.from, ray.to, result.m_hitFraction);
+        found.emplace_back(ColliderBody::Of(object).order(),
+                           MakeHit(object, point, normal, result.m_hitFraction * ray.length));
+        return m_closestHitFraction;  // on to the next collider
+    }
+
+    const Segment& ray;
+    std::vector<std::pair<std::uint64_t, RaycastHit>>& found;
+};
+
 // Collects every collider a sphere touches, with the signed distance between their surfaces.
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     OverlapCollector(QueryFilter queryFilter, const btCollisionObject& query)
@@ -133,6 +157,9 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 class PhysicsWorld::Impl {
 public:
+    // The hits of the latest RaycastAll, kept so that casting again reuses their storage.
+    std::vector<std::pair<std::uint64_t, RaycastHit>> rayHits;
+
     Impl()
         : dispatcher(&configuration),
           broadphase(&noPairs),
@@ -269,38 +296,29 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
-                                                 const glm::vec3& direction, float maxDistance,
-                                                 int layerMask) {
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, int layerMask, std::vector<RaycastHit>& hits) {
+    hits.clear();
     glm::vec3 unit;
     if (!ValidCast("RaycastAll", origin, direction, unit) || !(maxDistance > 0.0f) ||
         impl->bodies.empty()) {
-        return {};
+        return;
     }
     impl->FollowMoved();
     const Segment ray = impl->Cast(origin, unit, maxDistance, kReachSlack);
-    Filtered<btCollisionWorld::AllHitsRayResultCallback> result(RayFilter(ray, layerMask), ray.from,
-                                                                ray.to);
+    std::vector<std::pair<std::uint64_t, RaycastHit>>& found = impl->rayHits;
+    found.clear();
+    Filtered<AllRayHits> result(RayFilter(ray, layerMask), ray, found);
     result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl->world.rayTest(ray.from, ray.to, result);
 
-    std::vector<std::pair<std::uint64_t, RaycastHit>> found;
-    for (int i = 0; i < result.m_collisionObjects.size(); ++i) {
-        const btCollisionObject& object = *result.m_collisionObjects[i];
-        found.emplace_back(ColliderBody::Of(object).order(),
-                           MakeHit(object, result.m_hitPointWorld[i], result.m_hitNormalWorld[i],
-                                   result.m_hitFractions[i] * ray.length));
-    }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.second.distance != b.second.distance ? a.second.distance < b.second.distance
                                                       : a.first < b.first;
     });
-    std::vector<RaycastHit> hits;
-    hits.reserve(found.size());
-    for (auto& entry : found) {
-        hits.push_back(std::move(entry.second));
+    for (const auto& entry : found) {
+        hits.push_back(entry.second);
     }
-    return hits;
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -32,8 +32,9 @@ public:
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                  float maxDistance, int layerMask);
-    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance, int layerMask);
+    // Into `hits` (emptied first), reusing its storage and the world's own.
+    void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                    int layerMask, std::vector<RaycastHit>& hits);
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                     RaycastHit& hit, float maxDistance, int layerMask);
     std::vector<Ref<Collider>> OverlapSphere(const glm::vec3& center, float radius, int layerMask);

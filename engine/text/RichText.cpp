@@ -1,5 +1,6 @@
 #include "engine/text/RichText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -171,6 +172,15 @@ bool RichTextParser::ApplyTag(std::string_view tag) {
     current.monospace = monospaces.empty() ? base.monospace : monospaces.back().value;
     current.monospaceInEm = monospaces.empty() ? base.monospaceInEm : monospaces.back().inEm;
     return true;
+}
+
+void RichTextParser::Reserve(std::string_view text) {
+    // Each tag opens one style and ends one run.
+    const auto tags = static_cast<std::size_t>(std::count(text.begin(), text.end(), '<'));
+    colours.reserve(tags);
+    sizes.reserve(tags);
+    monospaces.reserve(tags);
+    runs.reserve(tags + 1);
 }
 
 void RichTextParser::Append(std::string_view text) {

@@ -38,6 +38,8 @@ class RichTextParser {
 public:
     // The runs of `text`, valid until the next Parse and while `text` lives.
     const std::vector<RichRun>& Parse(std::string_view text, const RichStyle& base);
+    // Takes the storage that parsing `text` needs at most.
+    void Reserve(std::string_view text);
 
 private:
     struct Monospace {

@@ -252,6 +252,20 @@ void LayoutText(const TextStyle& style, std::string_view text, float width, floa
     }
 }
 
+void TextLayout::Reserve(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    // A byte is at most one character, a character at most one quad and one line.
+    const std::size_t n = text.size();
+    laidChars.reserve(n);
+    textLines.reserve(n);
+    mesh.vertices.reserve(4 * n);
+    mesh.indices.reserve(6 * n);
+    mesh.items.reserve(1);
+    parser.Reserve(text);
+}
+
 TextLayout LayoutText(const TextStyle& style, std::string_view text, float width, float height) {
     TextLayout layout;
     LayoutText(style, text, width, height, layout);

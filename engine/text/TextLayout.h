@@ -76,6 +76,9 @@ public:
     const std::vector<LaidChar>& chars() const { return laidChars; }
     // Width of the widest line and height of all lines: the size the text asks for.
     glm::vec2 preferredSize() const { return preferred; }
+    // Takes the storage that a layout of `text` needs at most, so that its first layout
+    // allocates nothing (glyphs new to the atlas aside).
+    void Reserve(std::string_view text);
 
 private:
     friend void LayoutText(const TextStyle& style, std::string_view text, float width, float height,

@@ -96,6 +96,7 @@ void Canvas::BuildDrawList(DrawList& list) {
     detail::WalkCanvas(*this, CanvasFromRoot(), [&](const detail::CanvasNode& node) {
         if (node.clip != nullptr &&
             !Overlaps(detail::CanvasBounds(node.canvasFromLocal, node.rect), *node.clip)) {
+            node.graphic.OnClippedOut();
             return;
         }
         GraphicMesh mesh(list, node.canvasFromLocal, node.rect, node.clip);

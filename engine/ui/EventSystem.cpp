@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Object.h"
 #include "engine/render/Screen.h"
@@ -74,9 +75,15 @@ void EventSystem::RaycastAll(int pointerId, glm::vec2 screenPosition,
     for (auto it = canvases.begin(); it != firstOverlay; ++it) {
         (*it)->Raycast(pointerId, screenPosition, results);
     }
-    std::stable_sort(
-        results.begin() + static_cast<std::ptrdiff_t>(firstWorldHit), results.end(),
-        [](const UIRaycastResult& a, const UIRaycastResult& b) { return a.distance < b.distance; });
+    // Nearest first, equal distances in draw order. An insertion sort: the hits are few, and
+    // std::stable_sort would take a heap buffer for them at every press.
+    const auto nearer = [](const UIRaycastResult& a, const UIRaycastResult& b) {
+        return a.distance < b.distance;
+    };
+    const auto worldHits = results.begin() + static_cast<std::ptrdiff_t>(firstWorldHit);
+    for (auto it = worldHits; it != results.end(); ++it) {
+        std::rotate(std::upper_bound(worldHits, it, *it, nearer), it, std::next(it));
+    }
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {

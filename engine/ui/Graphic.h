@@ -32,6 +32,9 @@ public:
 
     // Appends the graphic's triangles, in its local space, for the canvas's draw list.
     virtual void PopulateMesh(GraphicMesh& mesh) = 0;
+    // Called instead of PopulateMesh while a mask clips the graphic out whole: what it needs
+    // to draw can be made ready here, before the frame in which it slides into view.
+    virtual void OnClippedOut() {}
 
 protected:
     Graphic() = default;

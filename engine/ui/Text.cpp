@@ -17,6 +17,14 @@ Text::Text() {
     colour = glm::vec4(0x23, 0x22, 0x1F, 0xFF) / 255.0f;
 }
 
+void Text::OnEnable() {
+    laidOut.Reserve(text);
+}
+
+void Text::OnClippedOut() {
+    laidOut.Reserve(text);
+}
+
 void Text::PopulateMesh(GraphicMesh& mesh) {
     const Rect& r = mesh.rect();
     TextStyle style;

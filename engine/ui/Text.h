@@ -52,6 +52,12 @@ public:
     float horizontalScroll() const { return scroll; }
 
     void PopulateMesh(GraphicMesh& mesh) override;
+    // The layout's storage is taken here and when the label comes on, so that drawing it
+    // later (a list scrolled into view) allocates nothing.
+    void OnClippedOut() override;
+
+protected:
+    void OnEnable() override;
 
 private:
     // Where a caret before laid-out character `index` stands, in the layout's pixels.

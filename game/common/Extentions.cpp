@@ -62,10 +62,15 @@ float Extentions::RoundToDecimalPlaces(float number, int decimalPlaces) {
 }
 
 std::string Extentions::AddMonoSpaceTags(std::string_view str) {
-    std::string tagged = "<mspace=0.6em>";
+    std::string tagged;
+    AddMonoSpaceTags(str, tagged);
+    return tagged;
+}
+
+void Extentions::AddMonoSpaceTags(std::string_view str, std::string& tagged) {
+    tagged.assign("<mspace=0.6em>");
     tagged.append(str);
     tagged.append("</mspace>");
-    return tagged;
 }
 
 void Extentions::SetRequestHeaders(engine::HttpRequest& request,

@@ -33,6 +33,9 @@ public:
 
     // Wraps `str` in TextMeshPro-style tags so digits keep a fixed width (no jitter on clocks).
     static std::string AddMonoSpaceTags(std::string_view str);
+    // The same written over `tagged`, in its storage: a clock rewritten every frame allocates
+    // nothing once the text has been that long.
+    static void AddMonoSpaceTags(std::string_view str, std::string& tagged);
 
     // Swaps each position with a random position anywhere in the list (not only later ones), using
     // engine::Random, and returns the same list. This is deliberately not the uniform Fisher-Yates

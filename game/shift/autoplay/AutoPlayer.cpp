@@ -164,13 +164,13 @@ void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
             tablet.orderScreen ? ShiftSight::Named(tablet.orderScreen->object(), "Back") : nullptr;
         const auto* rect = back != nullptr ? back->GetComponent<engine::RectTransform>() : nullptr;
         if (rect != nullptr && tablet.orderList) {
-            std::vector<const engine::RectTransform*> cells;
+            covers.clear();
             for (const engine::Ref<OrderListCell>& cell : tablet.orderList->cells) {
                 if (cell && cell->rectTransform) {
-                    cells.push_back(cell->rectTransform.Get());
+                    covers.push_back(cell->rectTransform.Get());
                 }
             }
-            at = ScreenPoints::Uncovered(*rect, cells);
+            at = ScreenPoints::Uncovered(*rect, covers);
         }
     } else {
         const OrderListCell* cell =

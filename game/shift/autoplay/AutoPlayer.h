@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -12,6 +13,7 @@ namespace engine {
 template <class T>
 class ComponentType;
 class Object;
+class RectTransform;
 }  // namespace engine
 
 class Catagory;
@@ -61,6 +63,9 @@ private:
     void Wait(float seconds);
 
     Gesture gesture;
+    // The cells over a control it aims at, kept so that aiming allocates nothing; borrowed for
+    // one look, never held across frames.
+    std::vector<const engine::RectTransform*> covers;
     float nextActionAt = 0.0f;
     // The HUD's tablet control did not bring the tablet into view: tap the tablet itself.
     bool tabletControlIdle = false;

@@ -96,6 +96,9 @@ std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask) 
     constexpr float spread = 0.35f;
     constexpr float steps[] = {0.0f, -spread, spread};
     std::optional<glm::vec2> first;
+    // Kept from look to look, so that aiming allocates nothing once it has grown; it holds
+    // nothing between calls.
+    static std::vector<engine::RaycastHit> hits;
     for (const float x : steps) {
         for (const float y : steps) {
             for (const float z : steps) {
@@ -107,8 +110,8 @@ std::optional<glm::vec2> Pressable(const engine::Object& object, int layerMask) 
                 if (!Within(FirstHit(*at, layerMask), object)) {
                     continue;
                 }
-                const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
-                    camera->ScreenPointToRay(*at), engine::Physics::Infinity, layerMask);
+                engine::Physics::RaycastAll(camera->ScreenPointToRay(*at), hits,
+                                            engine::Physics::Infinity, layerMask);
                 if (std::all_of(hits.begin(), hits.end(), [&](const engine::RaycastHit& hit) {
                         return Within(hit.object.Get(), object);
                     })) {

@@ -48,8 +48,8 @@ void GUIController::Update() {
     const int seconds = static_cast<int>(std::floor(std::max(LevelController::timeLeft(), 0.0f)));
     if (engine::Text* clock = timeLeftText.Get(); clock != nullptr && seconds != shownSeconds) {
         shownSeconds = seconds;
-        clock->text = Extentions::AddMonoSpaceTags(
-            HelperFunctions::GetTimeString(LevelController::timeLeft()));
+        Extentions::AddMonoSpaceTags(HelperFunctions::GetTimeString(LevelController::timeLeft()),
+                                     clock->text);
     }
     const float tip = LevelController::tip();
     if (engine::Text* tipLabel = tipAmountText.Get(); tipLabel != nullptr && tip != shownTip) {

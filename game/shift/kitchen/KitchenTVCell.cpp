@@ -12,7 +12,13 @@
 #include "game/shift/kitchen/KitchenTV.h"
 
 std::string KitchenTVCell::ClockText(float secondsLeft) {
-    return Extentions::AddMonoSpaceTags(HelperFunctions::GetTimeString(secondsLeft * 60.0f));
+    std::string text;
+    ClockText(secondsLeft, text);
+    return text;
+}
+
+void KitchenTVCell::ClockText(float secondsLeft, std::string& text) {
+    Extentions::AddMonoSpaceTags(HelperFunctions::GetTimeString(secondsLeft * 60.0f), text);
 }
 
 float KitchenTVCell::RingFill(float secondsLeft, float orderTime) {
@@ -43,7 +49,7 @@ void KitchenTVCell::Update() {
         }
     }
     if (engine::Text* clock = itemTime.Get()) {
-        clock->text = ClockText(timeLeft);
+        ClockText(timeLeft, clock->text);
     }
     if (engine::Image* ring = timerCircle.Get()) {
         ring->fillAmount = RingFill(timeLeft, startTime);

@@ -33,6 +33,8 @@ public:
 
     // The clock text for `secondsLeft` of cooking.
     static std::string ClockText(float secondsLeft);
+    // The same written over `text`, in its storage (the clock changes every frame).
+    static void ClockText(float secondsLeft, std::string& text);
     // The ring's share: 1 when the order starts, 0 when done; 0 for an order of no time.
     static float RingFill(float secondsLeft, float orderTime);
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/physics/PhysicsFixture.h"
 #include "engine/render/Ray.h"
 #include "engine/util/Log.h"
+#include "support/HeapCounter.h"
 
 using engine::BoxCollider;
 using engine::Object;
@@ -202,6 +204,50 @@ TEST_F(PhysicsRaycastTest, RaycastAllListsEveryHitNearestFirst) {
 
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 12.0f).size(), 2u);
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 1, 0}).empty());
+}
+
+TEST_F(PhysicsRaycastTest, RaycastAllIntoAKeptListReplacesItsHitsWithoutAllocatingOnceGrown) {
+    AddBox({0, 0, 20}, glm::vec3(2), 0, "far");
+    AddSphere({0, 0, 5}, 1, 0, "near");
+    AddBox({0, 0, 10}, glm::vec3(2), 0, "middle");
+    const engine::Ray along({0, 0, 0}, {0, 0, 1});
+    std::vector<RaycastHit> hits;
+
+    struct Cast {
+        engine::Ray ray;
+        float maxDistance;
+        std::vector<std::string> names;
+    };
+    const Cast casts[] = {
+        {along, kInf, {"near", "middle", "far"}},
+        {along, 12.0f, {"near", "middle"}},
+        {engine::Ray({0, 0, 30}, {0, 0, -1}), kInf, {"far", "middle", "near"}},
+        {engine::Ray({0, 0, 0}, {0, 1, 0}), kInf, {}},
+    };
+    for (const Cast& cast : casts) {
+        Physics::RaycastAll(cast.ray, hits, cast.maxDistance);
+        std::vector<std::string> names;
+        for (const RaycastHit& hit : hits) {
+            names.push_back(hit.object->name);
+        }
+        EXPECT_EQ(names, cast.names);
+    }
+
+    // Where each surface was met, facing the ray.
+    Physics::RaycastAll(along, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    const float surfaces[] = {4, 9, 19};
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        ExpectNear(hits[i].point, {0, 0, surfaces[i]});
+        ExpectNear(hits[i].normal, {0, 0, -1});
+        EXPECT_NEAR(hits[i].distance, surfaces[i], physicstest::kRayTolerance);
+    }
+
+    const std::uint64_t before = testsupport::HeapAllocations();
+    for (int i = 0; i < 10; ++i) {
+        Physics::RaycastAll(along, hits);
+    }
+    EXPECT_EQ(testsupport::HeapAllocations() - before, 0u);
 }
 
 TEST_F(PhysicsRaycastTest, RayStartingInsideAColliderPassesThroughIt) {

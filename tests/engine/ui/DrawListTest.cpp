@@ -193,4 +193,40 @@ TEST_F(DrawListTest, RebuildingIntoAReusedListAllocatesNothing) {
     EXPECT_EQ(list.vertices.size(), vertices);
 }
 
+// Labels drawn for the first time, one sliding into a mask's view and one switched on, allocate
+// nothing in that frame: their layouts took their storage while they were hidden.
+TEST_F(DrawListTest, LabelsComingIntoViewAllocateNothing) {
+    const char* const words = "Americano 8$";
+    // Its glyphs are in the atlas from a label already drawn.
+    MakeRect(canvas->object(), "shown", {0, 600, 600, 100}).AddComponent<engine::Text>()->text =
+        words;
+    Object& viewport = MakeRect(canvas->object(), "viewport", {100, 100, 400, 300});
+    viewport.AddComponent<engine::RectMask>();
+    Object& sliding = MakeRect(viewport, "sliding", {0, -200, 400, 100});
+    Object& later = MakeRect(canvas->object(), "later", {0, 800, 600, 100});
+    later.SetActive(false);
+    // Filled after they were made, as list cells are.
+    for (Object* label : {&sliding, &later}) {
+        label->AddComponent<engine::Text>()->text = words;
+    }
+    DrawList list;
+    list.vertices.reserve(1024);
+    list.indices.reserve(1536);
+    list.items.reserve(16);
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {
+        list.Clear();
+        canvas->BuildDrawList(list);
+    }
+    const std::size_t oneLabel = list.vertices.size();
+    ASSERT_GT(oneLabel, 0u);
+
+    later.SetActive(true);
+    Place(sliding, {0, 100, 400, 100});
+    const std::uint64_t before = testsupport::HeapAllocations();
+    list.Clear();
+    canvas->BuildDrawList(list);
+    EXPECT_EQ(testsupport::HeapAllocations() - before, 0u);
+    EXPECT_EQ(list.vertices.size(), 3 * oneLabel);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiFixture.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -194,6 +197,30 @@ TEST_F(WorldCanvasTest, OverlaysAreHitBeforeTheWorld) {
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].graphic->object().name, "hudPanel");
     EXPECT_EQ(results[1].graphic->object().name, "screen");
+}
+
+TEST_F(WorldCanvasTest, NearerCanvasesAreHitFirstWithoutAllocatingOnceTheListHasGrown) {
+    // Made in an order that is neither nearest nor farthest first.
+    for (const auto& [name, z] :
+         {std::pair{"far", 4.0f}, std::pair{"near", -4.0f}, std::pair{"nearer", -6.0f}}) {
+        Canvas& canvas = MakeCanvas(name, 0, engine::RenderMode::WorldSpace);
+        engine::RectTransform::Of(canvas.object()).SetSizeDelta({2, 2});
+        canvas.object().transform.SetLocalPosition({0, 0, z});
+        MakeImage(canvas.object(), name, {0, 0, 2, 2});
+    }
+    std::vector<UIRaycastResult> results;
+    const glm::vec2 right(560, 960);
+    EventSystem::Current().RaycastAll(0, right, results);
+    std::vector<std::string> names;
+    for (const auto& r : results) {
+        names.push_back(r.graphic->object().name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"nearer", "near", "screen", "far"}));
+
+    const std::uint64_t before = testsupport::HeapAllocations();
+    EventSystem::Current().RaycastAll(0, right, results);
+    EXPECT_EQ(testsupport::HeapAllocations() - before, 0u);
+    EXPECT_EQ(results.size(), 4u);
 }
 
 TEST_F(WorldCanvasTest, WithoutACameraNothingIsHit) {

@@ -52,9 +52,13 @@ TEST(ExtentionsTest, AddMonoSpaceTagsTable) {
         {"", "<mspace=0.6em></mspace>"},
         {std::string_view("a\0b", 3), std::string("<mspace=0.6em>a\0b</mspace>", 26)},
     };
+    // Written over a string, whatever it held, as a clock rewrites its label.
+    std::string label = "<mspace=0.6em>a longer clock than any case</mspace>";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(Extentions::AddMonoSpaceTags(c.in), c.expected);
+        Extentions::AddMonoSpaceTags(c.in, label);
+        EXPECT_EQ(label, c.expected);
     }
 }
 

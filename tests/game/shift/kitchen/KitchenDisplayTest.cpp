@@ -138,6 +138,10 @@ TEST(KitchenRowClock, ReadsEverySecondAsAMinute) {
     EXPECT_NE(KitchenTVCell::ClockText(12.0f).find("12:00"), std::string::npos);
     EXPECT_NE(KitchenTVCell::ClockText(0.5f).find("00:30"), std::string::npos);
     EXPECT_NE(KitchenTVCell::ClockText(5.0f).find("<mspace="), std::string::npos);
+    // Into the label's text, replacing the last frame's.
+    std::string label = KitchenTVCell::ClockText(100.0f);
+    KitchenTVCell::ClockText(0.5f, label);
+    EXPECT_EQ(label, KitchenTVCell::ClockText(0.5f));
 }
 
 }  // namespace
