@@ -37,6 +37,7 @@ void ListBatcher::Batch(FramePlan& plan, bool reorder) {
     if (plan.hasCamera) {
         PlaceInWorld(plan);
     }
+    ReserveAlongsidePlan(plan);
     MeasureItems(plan, reorder);
     batchBounds.clear();
     batchLastItem.clear();
@@ -46,6 +47,20 @@ void ListBatcher::Batch(FramePlan& plan, bool reorder) {
     }
     Group(plan, false, reorder);
     WriteIndices(plan);
+}
+
+// Every buffer here is at most as long as the items or the indices the plan keeps, so sized
+// to the plan's capacity they grow only in the frames the plan grows in.
+void ListBatcher::ReserveAlongsidePlan(FramePlan& plan) {
+    const std::size_t items = plan.listItems.capacity();
+    for (auto* perItem : {&itemBatch, &previousInBatch, &batchLastItem, &cursor}) {
+        perItem->reserve(items);
+    }
+    for (auto* perItem : {&bounds, &clips, &batchBounds}) {
+        perItem->reserve(items);
+    }
+    plan.batches.reserve(items);
+    plan.listIndices.reserve(plan.itemIndices.capacity());
 }
 
 void ListBatcher::PlaceInWorld(FramePlan& plan) {

@@ -23,6 +23,7 @@ public:
     void Batch(FramePlan& plan, bool reorder);
 
 private:
+    void ReserveAlongsidePlan(FramePlan& plan);
     void PlaceInWorld(FramePlan& plan);
     void MeasureItems(const FramePlan& plan, bool reorder);
     void Group(FramePlan& plan, bool worldPass, bool reorder);
