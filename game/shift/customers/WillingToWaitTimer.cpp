@@ -26,7 +26,8 @@ Timeable* WillingToWaitTimer::timeable() const {
 }
 
 void WillingToWaitTimer::Start() {
-    _timeable = engine::Ref<engine::Component>(NearestTimeable(object()));
+    engine::Object* from = timeableObject.Get();
+    _timeable = engine::Ref<engine::Component>(NearestTimeable(from != nullptr ? *from : object()));
     if (!image) {
         image = engine::Ref<engine::Image>(object().GetComponent<engine::Image>());
     }
@@ -44,5 +45,6 @@ void WillingToWaitTimer::Update() {
 }
 
 void WillingToWaitTimer::Describe(engine::ComponentType<WillingToWaitTimer>& type) {
-    type.Field("image", &WillingToWaitTimer::image);
+    type.Field("image", &WillingToWaitTimer::image)
+        .Field("timeableObject", &WillingToWaitTimer::timeableObject);
 }

@@ -12,13 +12,16 @@ class ComponentType;
 class Timeable;
 
 // A gauge: it makes its image a radial fill and each frame fills it with the time left of the
-// nearest Timeable on its own object or above it (a customer's patience, a bubble's countdown).
+// nearest Timeable on `timeableObject` or above it, by default its own object (a customer's
+// patience, a bubble's countdown). A gauge that is moved out from under its Timeable names it.
 class WillingToWaitTimer : public engine::Component {
 public:
     static void Describe(engine::ComponentType<WillingToWaitTimer>& type);
 
     // Its own image when not set.
     engine::Ref<engine::Image> image;
+    // Where the search for the Timeable starts; its own object when not set.
+    engine::Ref<engine::Object> timeableObject;
 
     // The Timeable shown, or null while there is none.
     Timeable* timeable() const;
