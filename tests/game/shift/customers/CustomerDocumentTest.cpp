@@ -140,6 +140,15 @@ TEST_F(CustomerDocumentTest, InTheGameSceneCustomersComeInWalkToTheirSeatsAndAsk
     for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
         const FoodPoint& seat = *customer->customerFoodPoint;
         EXPECT_LT(glm::distance(customer->object().transform.position(), seat.sittingPos()), 0.01f);
+        // The patience ring hangs with the bubbles, level with their badge, and still shows
+        // this customer's patience.
+        const engine::Object& point = *customer->customerQuestionHandler->questionPoint;
+        const auto* ring = point.GetComponentInChildren<WillingToWaitTimer>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->timeable(), static_cast<const Timeable*>(customer.Get()));
+        const glm::vec3 offset = ring->object().transform.position() - point.transform.position();
+        EXPECT_LT(glm::length(offset), 0.35f);
+        EXPECT_GT(offset.y, 0.0f);
         if (std::isinf(customer->timeToAnnounceMealRequest())) {
             const auto& bubbles = customer->customerQuestionHandler->currentQAHandlers;
             ASSERT_FALSE(bubbles.empty());
