@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
 #include "game/catalogue/MealManager.h"
 #include "game/common/GameResources.h"
@@ -133,9 +134,25 @@ TEST_F(CustomerDocumentTest, InTheGameSceneCustomersComeInWalkToTheirSeatsAndAsk
     engine::LogCapture logs;
     Load("GameScene");
     EXPECT_EQ(CustomerManager::totalNumberOfCustomers(), 3) << "the level's count, not the 10";
+    // Each patience ring shows from its customer's order on, while patience runs out.
+    int ringsBeforeAnOrder = 0;
+    const auto ringsShowWithTheOrder = [&] {
+        for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
+            const auto* ring = customer->customerQuestionHandler->questionPoint
+                                   ->GetComponentInChildren<WillingToWaitTimer>();
+            const auto* canvas = ring->object().GetComponentInParent<engine::Canvas>();
+            const bool ordered = std::isinf(customer->timeToAnnounceMealRequest());
+            EXPECT_EQ(canvas->enabled(), ordered) << customer->object().name;
+            ringsBeforeAnOrder += ordered ? 0 : 1;
+        }
+    };
     for (int frame = 0; frame < 20 * 30; ++frame) {
         Step(1, 1.0f / 30.0f);
+        if (frame % 30 == 0) {
+            ringsShowWithTheOrder();
+        }
     }
+    EXPECT_GT(ringsBeforeAnOrder, 0);
     ASSERT_FALSE(CustomerManager::currentCustomerList.empty());
     for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
         const FoodPoint& seat = *customer->customerFoodPoint;
