@@ -163,9 +163,11 @@ TEST_F(CustomerDocumentTest, InTheGameSceneCustomersComeInWalkToTheirSeatsAndAsk
         const auto* ring = point.GetComponentInChildren<WillingToWaitTimer>();
         ASSERT_NE(ring, nullptr);
         EXPECT_EQ(ring->timeable(), static_cast<const Timeable*>(customer.Get()));
+        // Beside the badge (0.24 across, its bottom at the point), not under it or the card.
         const glm::vec3 offset = ring->object().transform.position() - point.transform.position();
-        EXPECT_LT(glm::length(offset), 0.35f);
-        EXPECT_GT(offset.y, 0.0f);
+        EXPECT_GT(std::abs(offset.x), 0.12f);
+        EXPECT_LT(std::abs(offset.x), 0.3f);
+        EXPECT_LT(std::abs(offset.y), 0.07f);
         if (std::isinf(customer->timeToAnnounceMealRequest())) {
             const auto& bubbles = customer->customerQuestionHandler->currentQAHandlers;
             ASSERT_FALSE(bubbles.empty());
