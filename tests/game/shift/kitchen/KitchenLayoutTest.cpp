@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/documents/detail/ObjectPaths.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -180,6 +181,30 @@ TEST_F(PassLayoutTest, PlatesNamesOnThePassCannotMeet) {
     }
     // The back row stands above the front row's names, up to their first line's top.
     EXPECT_GE(rows.rbegin()->first - rows.begin()->first, nameHeight + lineHeight);
+}
+
+class TrayLayoutTest : public kitchentest::KitchenScene {};
+
+TEST_F(TrayLayoutTest, TheBackControlLiesInViewAboveTheHudsBottomRowInWhiteOnGreen) {
+    FoodTray& tray = Tray();
+    Object& back = At(tray.object(), "Panel/Tilt/BackButton");
+    const auto* box = back.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    // The HUD's bottom row covers the lowest tenth of a portrait screen.
+    for (const float x : {-0.5f, 0.5f}) {
+        for (const float z : {-0.5f, 0.5f}) {
+            const glm::vec3 corner =
+                back.transform.TransformPoint(box->center() + box->size() * glm::vec3(x, 0, z));
+            const glm::vec3 seen = camera->WorldToViewportPoint(corner);
+            EXPECT_GT(seen.x, 0.0f);
+            EXPECT_LT(seen.x, 1.0f);
+            EXPECT_GT(seen.y, 0.1f);
+            EXPECT_LT(seen.y, 0.5f);
+        }
+    }
+    const auto* label = At(back, "Label").GetComponent<engine::TextMesh>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->colour, glm::vec4(1.0f));
 }
 
 }  // namespace
