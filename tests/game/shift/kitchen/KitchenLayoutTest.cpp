@@ -185,26 +185,38 @@ TEST_F(PassLayoutTest, PlatesNamesOnThePassCannotMeet) {
 
 class TrayLayoutTest : public kitchentest::KitchenScene {};
 
-TEST_F(TrayLayoutTest, TheBackControlLiesInViewAboveTheHudsBottomRowInWhiteOnGreen) {
+TEST_F(TrayLayoutTest, TheBackControlShowsAboveTheHudsBottomRowInWhiteOnGreenAndHidesBelowTheEdge) {
     FoodTray& tray = Tray();
     Object& back = At(tray.object(), "Panel/Tilt/BackButton");
     const auto* box = back.GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    // The HUD's bottom row covers the lowest tenth of a portrait screen.
-    for (const float x : {-0.5f, 0.5f}) {
-        for (const float z : {-0.5f, 0.5f}) {
-            const glm::vec3 corner =
-                back.transform.TransformPoint(box->center() + box->size() * glm::vec3(x, 0, z));
-            const glm::vec3 seen = camera->WorldToViewportPoint(corner);
-            EXPECT_GT(seen.x, 0.0f);
-            EXPECT_LT(seen.x, 1.0f);
-            EXPECT_GT(seen.y, 0.1f);
-            EXPECT_LT(seen.y, 0.5f);
+    // Where the corners of its box are seen, in viewport units.
+    const auto corners = [&] {
+        std::vector<glm::vec3> seen;
+        for (const float x : {-0.5f, 0.5f}) {
+            for (const float z : {-0.5f, 0.5f}) {
+                seen.push_back(camera->WorldToViewportPoint(back.transform.TransformPoint(
+                    box->center() + box->size() * glm::vec3(x, 0, z))));
+            }
         }
+        return seen;
+    };
+    // The HUD's bottom row covers the lowest tenth of a portrait screen.
+    for (const glm::vec3& seen : corners()) {
+        EXPECT_GT(seen.x, 0.0f);
+        EXPECT_LT(seen.x, 1.0f);
+        EXPECT_GT(seen.y, 0.1f);
+        EXPECT_LT(seen.y, 0.5f);
     }
     const auto* label = At(back, "Label").GetComponent<engine::TextMesh>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->colour, glm::vec4(1.0f));
+
+    tray.object().GetComponent<AnswerSheet>()->SetHide(true);
+    Step(static_cast<int>(1.0f / dt));
+    for (const glm::vec3& seen : corners()) {
+        EXPECT_LT(seen.y, 0.0f) << "a hidden tray shows at the bottom edge";
+    }
 }
 
 }  // namespace
