@@ -83,6 +83,8 @@ std::string UsageText() {
            "DIR/final.png\n"
            "                       at the end (with --headless: drawn offscreen, 1080x1920 unless\n"
            "                       --window-size says otherwise)\n"
+           "  --screenshot-every N with --screenshot-dir: also DIR/SCENE-FRAME.png every N frames\n"
+           "                       once the scene has settled\n"
            "  --window-size WxH    the window's size, or with --headless the offscreen "
            "picture's,\n"
            "                       e.g. 1920x1080; the screens fit any shape\n"
@@ -170,6 +172,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.screenshotDir) || o.screenshotDir.empty()) {
                 return fail("--screenshot-dir needs a folder, e.g. --screenshot-dir shots");
             }
+        } else if (arg == "--screenshot-every") {
+            if (!value(text) || !ParseNumber(text, o.screenshotEvery) || o.screenshotEvery <= 0) {
+                return fail(
+                    "--screenshot-every needs a number of frames above 0, e.g. "
+                    "--screenshot-every 600");
+            }
         } else if (arg == "--window-size") {
             if (!value(text) || !ParseWindowSize(text, o.windowWidth, o.windowHeight)) {
                 return fail("--window-size needs a width and a height from 1 to " +
@@ -203,6 +211,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.hostClassPath.empty() != o.hostClass.empty()) {
         return fail("--host-classpath and --host-class go together");
+    }
+    if (o.screenshotEvery > 0 && o.screenshotDir.empty()) {
+        return fail("--screenshot-every goes with --screenshot-dir, the folder for the pictures");
     }
     if (o.realtime && !o.headless) {
         return fail("--realtime goes with --headless; a window's frames follow the wall clock");

@@ -37,6 +37,8 @@ struct GameOptions {
     // PNGs of each scene once it has settled, and of the last frame; headless runs render
     // offscreen for them.
     std::string screenshotDir;
+    // With a screenshot folder: also a PNG every that many frames of a settled scene; 0: none.
+    int screenshotEvery = 0;
     // The window's size in screen points, or the offscreen surface's in pixels; 0 x 0 picks the
     // default (a portrait window that fits the display, or the 1080x1920 design size).
     int windowWidth = 0;

@@ -1,5 +1,6 @@
 #include "app/SceneScreenshots.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -26,8 +27,8 @@ std::string FileName(const std::string& name) {
 }  // namespace
 
 SceneScreenshots::SceneScreenshots(engine::Engine& engine, engine::Renderer& renderer,
-                                   std::string folder)
-    : engine(engine), renderer(renderer), folder(std::move(folder)) {
+                                   std::string folder, int everyFrames)
+    : engine(engine), renderer(renderer), folder(std::move(folder)), everyFrames(everyFrames) {
     hook = engine.AddFrameHook(engine::FrameSlot::AfterRender, [this] { AfterRender(); });
 }
 
@@ -47,8 +48,15 @@ void SceneScreenshots::AfterRender() {
         // the machine.
         engine.Service<engine::PictureStreaming>().FinishDecodes();
     }
-    if (!scene.empty() && framesInScene == settleFrames) {
+    if (scene.empty() || framesInScene < settleFrames) {
+        return;
+    }
+    if (framesInScene == settleFrames) {
         Write(scene);
+    } else if (everyFrames > 0 && (framesInScene - settleFrames) % everyFrames == 0) {
+        char frame[16];
+        std::snprintf(frame, sizeof frame, "-%06d", framesInScene);
+        Write(scene + frame);
     }
 }
 

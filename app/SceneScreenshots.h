@@ -12,13 +12,17 @@ namespace app {
 
 // Writes FOLDER/NAME.png of each scene once it has run `settleFrames` frames after its load
 // (animations and layouts have come to rest by then), and FOLDER/final.png on request. A scene
-// replaced before it settles gets no picture. Failures are logged; the run goes on.
+// replaced before it settles gets no picture. With `everyFrames` above 0, a settled scene is
+// also shot every that many frames, as FOLDER/NAME-FRAME.png (FRAME counted from its load, six
+// digits), so one run shows the screens a played level passes through. Failures are logged;
+// the run goes on.
 class SceneScreenshots {
 public:
     static constexpr int settleFrames = 30;
 
     // The renderer must exist already, so that these shots are taken after it has drawn.
-    SceneScreenshots(engine::Engine& engine, engine::Renderer& renderer, std::string folder);
+    SceneScreenshots(engine::Engine& engine, engine::Renderer& renderer, std::string folder,
+                     int everyFrames = 0);
     ~SceneScreenshots();
     SceneScreenshots(const SceneScreenshots&) = delete;
     SceneScreenshots& operator=(const SceneScreenshots&) = delete;
@@ -32,6 +36,7 @@ private:
     engine::Engine& engine;
     engine::Renderer& renderer;
     std::string folder;
+    int everyFrames = 0;
     std::uint64_t hook = 0;
     std::string scene;
     int framesInScene = 0;

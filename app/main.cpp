@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<app::SceneScreenshots> screenshots;
     if (!options.screenshotDir.empty()) {
-        screenshots =
-            std::make_unique<app::SceneScreenshots>(engine, renderer, options.screenshotDir);
+        screenshots = std::make_unique<app::SceneScreenshots>(
+            engine, renderer, options.screenshotDir, options.screenshotEvery);
     }
     std::unique_ptr<app::StatsOverlay> statsOverlay;
     if (options.stats) {

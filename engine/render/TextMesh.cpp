@@ -117,6 +117,7 @@ void TextMesh::Refresh() {
 void TextMesh::Describe(ComponentType<TextMesh>& type) {
     type.Field("text", &TextMesh::text)
         .Field("fontSize", &TextMesh::fontSize)
+        .Field("colour", &TextMesh::colour)
         .Enum("horizontalAlignment", &TextMesh::horizontalAlignment, horizontalAlignmentNames)
         .Enum("verticalAlignment", &TextMesh::verticalAlignment, verticalAlignmentNames)
         .Field("width", &TextMesh::width)

@@ -37,7 +37,46 @@ RectTransform& RectTransform::Of(Object& object) {
     if (auto* existing = object.GetComponent<RectTransform>()) {
         return *existing;
     }
-    return *object.AddComponent<RectTransform>();
+    auto* made = object.AddComponent<RectTransform>();
+    made->Settle();
+    return *made;
+}
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other),
+      _anchorMin(other._anchorMin),
+      _anchorMax(other._anchorMax),
+      _pivot(other._pivot),
+      _sizeDelta(other._sizeDelta),
+      childrenAdopted(other.childrenAdopted),
+      placement(other.placement) {
+    const Object* parent = other.object().parent();
+    if (placement == Placement::Placed &&
+        (parent == nullptr || parent->GetComponent<RectTransform>() == nullptr)) {
+        placement = Placement::CopiedFromRoot;
+    }
+}
+
+void RectTransform::Awake() {
+    Settle();
+}
+
+Rect RectTransform::PlacedBefore(const Rect& parent) const {
+    return placement == Placement::CopiedFromRoot ? RectIn(Rect{}) : RectIn(parent);
+}
+
+void RectTransform::Settle() {
+    if (placement == Placement::Placed) {
+        return;
+    }
+    const Rect parent = ParentRect();
+    const Rect before = PlacedBefore(parent);
+    placement = Placement::Placed;
+    PlacePivot(AnchorReference(parent) + glm::vec2(object().transform.localPosition()));
+    const Rect after = RectIn(parent);
+    if (childrenAdopted && before != after) {
+        ChildrenFollow(before, after);
+    }
 }
 
 Rect RectTransform::ParentRect() const {
@@ -83,6 +122,7 @@ glm::vec2 RectTransform::offsetMax() const {
 
 template <class Change>
 void RectTransform::Relayout(Change&& change) {
+    Settle();
     AdoptEarlierChildren();
     const Rect parent = ParentRect();
     glm::vec2 anchored = anchoredPosition();
@@ -101,10 +141,12 @@ void RectTransform::PlacePivot(glm::vec2 placed) {
 }
 
 void RectTransform::ParentRectChanged(const Rect& before, const Rect& after) {
-    const glm::vec2 anchored =
-        glm::vec2(object().transform.localPosition()) - AnchorReference(before);
+    const glm::vec2 local(object().transform.localPosition());
+    const bool placed = placement == Placement::Placed;
+    const glm::vec2 anchored = placed ? local - AnchorReference(before) : local;
     PlacePivot(AnchorReference(after) + anchored);
-    const Rect mineBefore = childrenAdopted ? RectIn(before) : Rect{};
+    const Rect mineBefore = childrenAdopted ? PlacedBefore(before) : Rect{};
+    placement = Placement::Placed;
     childrenAdopted = true;
     const Rect mineAfter = RectIn(after);
     if (mineBefore != mineAfter) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -30,12 +31,22 @@ enum class RectAxis { Horizontal, Vertical };
 // positions (their Transforms follow), stretched children resize with it, and so on down.
 // localPosition.z, rotation and scale are left alone.
 //
+// A rectangle added to an object takes the object's local x, y as its anchored position, so a
+// child made at its parent's origin lies at its anchors whatever the parent's pivot. So does the
+// copy of a rectangle that had no parent rectangle (a template's root): an instance lies at its
+// anchors in the parent it is made in. Such a rectangle is placed by `Of`, on waking, or at its
+// first layout (a setter, or its parent's change), whichever comes first; other copies keep
+// their placement.
+//
 // Vectors are in the parent's local units; x right, y up. Non-finite values are refused
 // (logged) and the old value kept.
 class RectTransform : public Component {
 public:
     // What documents may set on it, call and wire.
     static void Describe(ComponentType<RectTransform>& type);
+
+    RectTransform() = default;
+    RectTransform(const RectTransform& other);
 
     glm::vec2 anchorMin() const { return _anchorMin; }
     glm::vec2 anchorMax() const { return _anchorMax; }
@@ -78,6 +89,18 @@ public:
     static RectTransform& Of(Object& object);
 
 private:
+    // How the Transform's local x, y relate to the anchors.
+    enum class Placement : std::uint8_t {
+        Placed,          // laid out: read back against the parent's rectangle
+        New,             // never laid out: they are the anchored position
+        CopiedFromRoot,  // the same, and the children lie in the rectangle an empty parent gives
+    };
+
+    void Awake() override;
+    // Lays a new or copied rectangle out in its parent; nothing once it is placed.
+    void Settle();
+    // The rectangle this one's children were laid out in, given the parent's.
+    Rect PlacedBefore(const Rect& parent) const;
     // The parent's rectangle, or the empty one at its origin.
     Rect ParentRect() const;
     glm::vec2 AnchorReference(const Rect& parent) const;
@@ -99,6 +122,7 @@ private:
     glm::vec2 _pivot{0.5f, 0.5f};
     glm::vec2 _sizeDelta{100.0f, 100.0f};
     bool childrenAdopted = false;
+    Placement placement = Placement::New;
 };
 
 }  // namespace engine

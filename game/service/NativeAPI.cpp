@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/host/NoHostBridge.h"
 #include "engine/util/Log.h"
@@ -23,12 +24,28 @@ engine::JavaObject HostInstance(engine::JavaBridge& bridge, const std::string& c
     return bridge.GetStaticObjectField(bridge.FindClass(className), "instance");
 }
 
+// Whether the missing host has been reported in this run (an engine's life) with this bridge.
+bool& NoHostReported() {
+    static bool reported = false;
+    return reported;
+}
+
+engine::ProcessStateReset resetNoHostReport([] { NoHostReported() = false; });
+
 // The failure text may come from the host; the arguments (session headers, permissions) are
-// never part of what is logged here.
+// never part of what is logged here. Without a host (a desktop run) every call fails by design,
+// so that is said once, as information.
 void Attempt(const char* operation, const std::function<void()>& call) {
     try {
         call();
     } catch (const std::exception& failure) {
+        if (!NativeAPI::HostPresent()) {
+            if (!std::exchange(NoHostReported(), true)) {
+                engine::Log::Info(std::string("no Java host: running without the host app, so ") +
+                                  operation + " and the other host calls use their defaults");
+            }
+            return;
+        }
         engine::Log::Info(std::string("Exception during ") + operation);
         engine::Log::Error(failure.what());
     }
@@ -87,6 +104,7 @@ std::string NativeAPI::getAPIUrl() {
 
 void NativeAPI::SetBridge(std::shared_ptr<engine::JavaBridge> bridge) {
     CurrentBridge() = bridge ? std::move(bridge) : std::make_shared<engine::NoHostBridge>();
+    NoHostReported() = false;
 }
 
 bool NativeAPI::HostPresent() {

@@ -9,7 +9,8 @@ class JavaBridge;
 
 // The raw bridge to the host application's Java activity class. Every operation looks the class
 // and its static "instance" up afresh, makes one call and turns any failure into an info line
-// "Exception during <operation>", an error line with the failure, and a fixed fallback.
+// "Exception during <operation>", an error line with the failure, and a fixed fallback. Without
+// a host every call takes its fallback, and one info line says so.
 class NativeAPI {
 public:
     static void showHostMainWindow();

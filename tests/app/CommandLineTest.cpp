@@ -244,6 +244,34 @@ TEST(CommandLineTest, RealtimeGoesWithHeadlessInEitherOrder) {
     EXPECT_NE(app::UsageText().find("--realtime"), std::string::npos);
 }
 
+// Pictures every N frames need the folder they go to, and N above 0.
+TEST(CommandLineTest, ScreenshotEveryTakesFramesWithAScreenshotFolder) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+        int every;
+    };
+    const Case cases[] = {{{"--screenshot-dir", "shots", "--screenshot-every", "600"}, true, 600},
+                          {{"--screenshot-every", "20", "--screenshot-dir", "shots"}, true, 20},
+                          {{"--screenshot-dir", "shots"}, true, 0},
+                          {{"--screenshot-every", "20"}, false, 0},
+                          {{"--screenshot-dir", "shots", "--screenshot-every", "0"}, false, 0},
+                          {{"--screenshot-dir", "shots", "--screenshot-every", "-5"}, false, 0},
+                          {{"--screenshot-dir", "shots", "--screenshot-every"}, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " ... " + c.args.back());
+        const auto r = app::ParseCommandLine(c.args);
+        if (c.accepted) {
+            EXPECT_EQ(r.error, "");
+            EXPECT_EQ(r.options.screenshotEvery, c.every);
+        } else {
+            EXPECT_NE(r.error.find("--screenshot-every"), std::string::npos) << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        }
+    }
+    EXPECT_NE(app::UsageText().find("--screenshot-every N"), std::string::npos);
+}
+
 TEST(CommandLineTest, HostClassPathAndHostClassGoTogether) {
     const std::vector<std::vector<std::string>> cases = {{"--host-classpath"},
                                                          {"--host-class", "--headless"},

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -77,6 +79,20 @@ TEST_F(SceneScreenshotsTest, EachSceneIsShotOnceItHasSettledAndTheLastFrameAtThe
         EXPECT_EQ(shot.pixels[centre + 1], 255);  // the green box
         EXPECT_NE(shot.pixels[0], shot.pixels[centre]);
     }
+}
+
+TEST_F(SceneScreenshotsTest, EveryNFramesASettledSceneIsShotAgainUnderItsFrameNumber) {
+    app::SceneScreenshots screenshots(engine, renderer, shots.str(), 7);
+    engine.LoadScene("Kitchen");
+    Step(app::SceneScreenshots::settleFrames + 1 + 2 * 7 + 3);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(shots.path)) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"Kitchen-000037.png", "Kitchen-000044.png",
+                                                 "Kitchen.png"}));
+    EXPECT_EQ(Read("Kitchen-000044.png").width, 1080);
 }
 
 TEST(SceneScreenshotsNullTest, WithoutPixelsNothingIsWrittenAndTheReasonIsLogged) {

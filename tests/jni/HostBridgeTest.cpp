@@ -122,16 +122,21 @@ TEST_P(HostOperation, HostThatThrowsGivesTheFallbackAndTwoLogLines) {
     EXPECT_EQ(GetParam().run(), GetParam().result);
 }
 
-TEST_P(HostOperation, WithoutAHostGivesTheFallbackAndTwoLogLines) {
+// A desktop run has no host by design: one information line for the whole run, no error.
+TEST_P(HostOperation, WithoutAHostGivesTheFallbackAndOneInfoLineForTheRun) {
     NativeAPI::SetBridge(nullptr);
     engine::LogCapture log;
 
     EXPECT_EQ(GetParam().run(), GetParam().rawFallback);
-    ASSERT_EQ(log.Entries().size(), 2u);
-    EXPECT_EQ(log.Entries()[0].message, std::string("Exception during ") + GetParam().name);
-    EXPECT_EQ(log.Entries()[1].level, engine::LogLevel::Error);
-    EXPECT_EQ(log.Entries()[1].message, "no Java host");
+    EXPECT_EQ(GetParam().run(), GetParam().rawFallback);
     EXPECT_EQ(GetParam().runFacade(), GetParam().facadeFallback);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Info);
+    EXPECT_NE(log.Entries()[0].message.find(std::string("no Java host: running without the host "
+                                                        "app, so ") +
+                                            GetParam().name),
+              std::string::npos)
+        << log.Entries()[0].message;
     EXPECT_TRUE(HostCalls().empty());
 }
 

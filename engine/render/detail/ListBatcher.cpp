@@ -82,35 +82,51 @@ void ListBatcher::MeasureItems(const FramePlan& plan, bool reorder) {
     bounds.clear();
     clips.clear();
     itemBatch.clear();
+    std::uint32_t cachedModel = none;  // a list's items come one after another
+    glm::mat4 clipFromModel(1.0f);
     for (const ListItem& item : plan.listItems) {
-        const glm::mat4 clipFromModel =
-            item.world ? viewProjection * plan.listModels[item.model] : glm::mat4(1.0f);
+        if (item.world && item.model != cachedModel) {
+            clipFromModel = viewProjection * plan.listModels[item.model];
+            cachedModel = item.model;
+        }
         // Lists past the palette are in the world already.
         const glm::mat4& clipFromList =
             item.world && PaletteSlot(item.model) == 0 ? viewProjection : clipFromModel;
         const auto first = plan.itemIndices.begin() + item.firstIndex;
-        glm::vec2 lo(std::numeric_limits<float>::max());
-        glm::vec2 hi(std::numeric_limits<float>::lowest());
-        bool behind = false;
-        for (auto it = first; it != first + item.indexCount && !behind; ++it) {
+        glm::vec3 lo(std::numeric_limits<float>::max());
+        glm::vec3 hi(std::numeric_limits<float>::lowest());
+        for (auto it = first; it != first + item.indexCount; ++it) {
             const glm::vec3& position = plan.listVertices[*it].position;
-            glm::vec2 pixel(position);
-            if (item.world) {
+            lo = glm::min(lo, position);
+            hi = glm::max(hi, position);
+        }
+        bool behind = false;
+        if (item.world && item.indexCount > 0) {
+            // The corners of the item's box in its list: what they span on the target holds
+            // the whole item, a little more where the box is seen at a slant.
+            glm::vec2 pixelLo(std::numeric_limits<float>::max());
+            glm::vec2 pixelHi(std::numeric_limits<float>::lowest());
+            for (int corner = 0; corner < 8 && !behind; ++corner) {
+                const glm::vec3 position((corner & 1) != 0 ? hi.x : lo.x,
+                                         (corner & 2) != 0 ? hi.y : lo.y,
+                                         (corner & 4) != 0 ? hi.z : lo.z);
                 const glm::vec4 p = clipFromList * glm::vec4(position, 1.0f);
                 // Past the camera a point has no place on the target: the item may touch it all.
                 behind = p.w <= 1e-6f;
                 const glm::vec2 ndc = glm::vec2(p) / p.w;
-                pixel =
+                const glm::vec2 pixel =
                     glm::vec2(viewport) + (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+                pixelLo = glm::min(pixelLo, pixel);
+                pixelHi = glm::max(pixelHi, pixel);
             }
-            lo = glm::min(lo, pixel);
-            hi = glm::max(hi, pixel);
+            lo = glm::vec3(pixelLo, 0.0f);
+            hi = glm::vec3(pixelHi, 0.0f);
         }
         Rect clip = item.clip;
         if (item.world && item.clipped) {
             clip = WorldClipOnTarget(item.clip, clipFromModel, viewport);
         }
-        Rect touched = behind ? wholeViewport : Rect::FromMinMax(lo, hi);
+        Rect touched = behind ? wholeViewport : Rect::FromMinMax(glm::vec2(lo), glm::vec2(hi));
         const Rect& target = item.world ? wholeViewport : wholeScreen;
         // What lies wholly outside its target or its clip draws nothing, and is left out.
         const bool shown =

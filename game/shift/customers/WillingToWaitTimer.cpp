@@ -2,7 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/documents/ComponentType.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/shift/customers/Timeable.h"
 
 namespace {
@@ -26,12 +28,16 @@ Timeable* WillingToWaitTimer::timeable() const {
 }
 
 void WillingToWaitTimer::Start() {
-    _timeable = engine::Ref<engine::Component>(NearestTimeable(object()));
+    engine::Object* from = timeableObject.Get();
+    _timeable = engine::Ref<engine::Component>(NearestTimeable(from != nullptr ? *from : object()));
     if (!image) {
         image = engine::Ref<engine::Image>(object().GetComponent<engine::Image>());
     }
     if (engine::Image* fill = image.Get()) {
         fill->type = engine::ImageType::Filled;
+    }
+    if (hiddenWhileFull) {
+        hiddenCanvas = engine::Ref(engine::RectTransform::Of(object()).canvas());
     }
 }
 
@@ -41,8 +47,13 @@ void WillingToWaitTimer::Update() {
     if (shown != nullptr && fill != nullptr) {
         fill->fillAmount = shown->NormalizedTime();
     }
+    if (engine::Canvas* canvas = hiddenCanvas.Get()) {
+        canvas->SetEnabled(shown != nullptr && shown->NormalizedTime() < 1.0f);
+    }
 }
 
 void WillingToWaitTimer::Describe(engine::ComponentType<WillingToWaitTimer>& type) {
-    type.Field("image", &WillingToWaitTimer::image);
+    type.Field("image", &WillingToWaitTimer::image)
+        .Field("timeableObject", &WillingToWaitTimer::timeableObject)
+        .Field("hiddenWhileFull", &WillingToWaitTimer::hiddenWhileFull);
 }

@@ -69,7 +69,14 @@ void MistakesVisualizer::Awake() {
 void MistakesVisualizer::Update() {
     for (std::size_t i = 0; i < mistakeXs.size(); ++i) {
         if (engine::Image* mark = mistakeXs[i].Get()) {
-            mark->colour.a = static_cast<std::int32_t>(i) < LevelController::mistakes ? 1.0f : 0.5f;
+            const bool made = static_cast<std::int32_t>(i) < LevelController::mistakes;
+            mark->colour.a = made ? 1.0f : 0.5f;
+            // What a mark draws over its image is for made mistakes only, so the places of
+            // mistakes not made read as empty.
+            engine::Object& shown = mark->object();
+            for (std::size_t c = 0; c < shown.childCount(); ++c) {
+                shown.GetChild(c)->SetActive(made);
+            }
         }
     }
 }

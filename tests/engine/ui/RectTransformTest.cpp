@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "UiFixture.h"
 #include "engine/core/Object.h"
@@ -257,6 +258,58 @@ TEST_F(RectHierarchyTest, NonFiniteValuesAreRefused) {
     EXPECT_TRUE(log.ContainsError("'corner': SetSizeDelta"));
     EXPECT_TRUE(log.ContainsError("'corner': SetAnchoredPosition"));
 }
+
+// A 400×300 parent placed at (1000, 500) with its pivot somewhere in its rectangle, and a
+// child made under it afterwards that stretches over it, whole or inset by 10 on every side.
+struct StretchCase {
+    const char* name;
+    glm::vec2 parentPivot;
+    bool inset;
+};
+
+void PrintTo(const StretchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const StretchCase stretchCases[] = {
+    {"CentredPivot", {0.5f, 0.5f}, false},
+    {"BottomLeftPivot", {0, 0}, false},
+    {"TopLeftPivot", {0, 1}, false},
+    {"TopRightPivot", {1, 1}, false},
+    {"OffCentrePivot", {0.25f, 0.75f}, false},
+    {"TopLeftPivotInset", {0, 1}, true},
+    {"OffCentrePivotInset", {0.25f, 0.75f}, true},
+};
+
+class StretchedChildTest : public uitest::UiTest,
+                           public ::testing::WithParamInterface<StretchCase> {};
+
+TEST_P(StretchedChildTest, CoversItsParentWhereverThePivotIs) {
+    const StretchCase& c = GetParam();
+    Object& parent = engine.CreateObject("parent");
+    parent.transform.SetLocalPosition({1000, 500, 0});
+    RectTransform& parentRect = RectTransform::Of(parent);
+    parentRect.SetPivot(c.parentPivot);
+    parentRect.SetSizeDelta({400, 300});
+    RectTransform& child = RectTransform::Of(engine.CreateChild(parent, "child"));
+    child.SetAnchors({0, 0}, {1, 1});
+    const float inset = c.inset ? 10.0f : 0.0f;
+    if (c.inset) {
+        child.SetOffsetMin({inset, inset});
+        child.SetOffsetMax({-inset, -inset});
+    } else {
+        child.SetSizeDelta({0, 0});
+    }
+
+    const auto outer = parentRect.GetWorldCorners();
+    const auto inner = child.GetWorldCorners();
+    EXPECT_TRUE(Near(glm::vec2(inner[0]), glm::vec2(outer[0]) + glm::vec2(inset, inset)));
+    EXPECT_TRUE(Near(glm::vec2(inner[2]), glm::vec2(outer[2]) - glm::vec2(inset, inset)));
+    EXPECT_TRUE(Near(child.anchoredPosition(), {0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pivots, StretchedChildTest, ::testing::ValuesIn(stretchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ScreenPointTest : public uitest::UiTest {};
 

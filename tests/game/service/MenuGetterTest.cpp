@@ -246,7 +246,8 @@ TEST_F(MenuGetterTest, RenewalWithoutAHostSendsAgainWithTheFallbackHeaders) {
     ASSERT_TRUE(run.LoadMenu(3000));
 
     EXPECT_EQ(service.MenuRequests(), 2);
-    EXPECT_TRUE(log.Contains("Exception during newPermissions"));
+    EXPECT_TRUE(log.Contains("no Java host: running without the host app"));
+    EXPECT_FALSE(log.ContainsError("no Java host"));
     EXPECT_TRUE(log.Contains("LOADED_MENU, length: 4"));
     EXPECT_EQ(MealManager::allCatagories.size(), 3u);
 }

@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
 #include "game/catalogue/MealManager.h"
 #include "game/common/GameResources.h"
@@ -133,13 +134,40 @@ TEST_F(CustomerDocumentTest, InTheGameSceneCustomersComeInWalkToTheirSeatsAndAsk
     engine::LogCapture logs;
     Load("GameScene");
     EXPECT_EQ(CustomerManager::totalNumberOfCustomers(), 3) << "the level's count, not the 10";
+    // Each patience ring shows from its customer's order on, while patience runs out.
+    int ringsBeforeAnOrder = 0;
+    const auto ringsShowWithTheOrder = [&] {
+        for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
+            const auto* ring = customer->customerQuestionHandler->questionPoint
+                                   ->GetComponentInChildren<WillingToWaitTimer>();
+            const auto* canvas = ring->object().GetComponentInParent<engine::Canvas>();
+            const bool ordered = std::isinf(customer->timeToAnnounceMealRequest());
+            EXPECT_EQ(canvas->enabled(), ordered) << customer->object().name;
+            ringsBeforeAnOrder += ordered ? 0 : 1;
+        }
+    };
     for (int frame = 0; frame < 20 * 30; ++frame) {
         Step(1, 1.0f / 30.0f);
+        if (frame % 30 == 0) {
+            ringsShowWithTheOrder();
+        }
     }
+    EXPECT_GT(ringsBeforeAnOrder, 0);
     ASSERT_FALSE(CustomerManager::currentCustomerList.empty());
     for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
         const FoodPoint& seat = *customer->customerFoodPoint;
         EXPECT_LT(glm::distance(customer->object().transform.position(), seat.sittingPos()), 0.01f);
+        // The patience ring hangs with the bubbles, level with their badge, and still shows
+        // this customer's patience.
+        const engine::Object& point = *customer->customerQuestionHandler->questionPoint;
+        const auto* ring = point.GetComponentInChildren<WillingToWaitTimer>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->timeable(), static_cast<const Timeable*>(customer.Get()));
+        // Beside the badge (0.24 across, its bottom at the point), not under it or the card.
+        const glm::vec3 offset = ring->object().transform.position() - point.transform.position();
+        EXPECT_GT(std::abs(offset.x), 0.12f);
+        EXPECT_LT(std::abs(offset.x), 0.3f);
+        EXPECT_LT(std::abs(offset.y), 0.07f);
         if (std::isinf(customer->timeToAnnounceMealRequest())) {
             const auto& bubbles = customer->customerQuestionHandler->currentQAHandlers;
             ASSERT_FALSE(bubbles.empty());

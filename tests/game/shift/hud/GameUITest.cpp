@@ -135,9 +135,14 @@ TEST_F(GameUITest, AWonLevelShowsTheVictoryTitleAndTheMadeMistakesInFull) {
     const auto& marks =
         Find("SafeArea/EndScreen/Card/MistakeMarks").GetComponent<MistakesVisualizer>()->mistakeXs;
     ASSERT_EQ(marks.size(), 3u);
-    EXPECT_EQ(marks[0]->colour.a, 1.0f);
-    EXPECT_EQ(marks[1]->colour.a, 0.5f);
-    EXPECT_EQ(marks[2]->colour.a, 0.5f);
+    // The made mistake is a full mark; the places of the others are faint empty rings.
+    const float opacities[] = {1.0f, 0.5f, 0.5f};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(marks[i]->colour.a, opacities[i]);
+        ASSERT_EQ(marks[i]->object().childCount(), 1u);
+        EXPECT_EQ(marks[i]->object().GetChild(0)->activeInHierarchy(), i == 0);
+    }
 }
 
 TEST_F(GameUITest, ThePauseControlsShowAndHideThePauseScreen) {

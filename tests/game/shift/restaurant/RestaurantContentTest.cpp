@@ -171,8 +171,8 @@ TEST_F(RestaurantContentTest, ThePassTheDisplayTheTabletAndTheDoorAreWhereTheShi
         }
         Step();
         // The still meshes take a few calls; the tablet's and the kitchen display's screens
-        // (world canvases of cards, pictures and text) take the rest.
-        EXPECT_LE(renderer().stats().drawCalls, 21);
+        // (world canvases of cards, pictures inside their frames and text) take the rest.
+        EXPECT_LE(renderer().stats().drawCalls, 24);
     }
 }
 
