@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
@@ -134,21 +137,40 @@ TEST_F(CustomerDocumentTest, InTheGameSceneCustomersComeInWalkToTheirSeatsAndAsk
     engine::LogCapture logs;
     Load("GameScene");
     EXPECT_EQ(CustomerManager::totalNumberOfCustomers(), 3) << "the level's count, not the 10";
-    // Each patience ring shows from its customer's order on, while patience runs out.
+    // Each patience ring shows from its customer's order on, while patience runs out (the
+    // ring may see the order a frame late, so a customer who orders in a sampled frame counts
+    // from the next).
     int ringsBeforeAnOrder = 0;
+    const auto ordered = [](const Customer& customer) {
+        return std::isinf(customer.timeToAnnounceMealRequest());
+    };
+    std::vector<std::pair<engine::Ref<Customer>, bool>> orderedBefore;
     const auto ringsShowWithTheOrder = [&] {
-        for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
+        for (const auto& [customer, wasOrdered] : orderedBefore) {
+            if (!customer) {
+                continue;
+            }
             const auto* ring = customer->customerQuestionHandler->questionPoint
                                    ->GetComponentInChildren<WillingToWaitTimer>();
             const auto* canvas = ring->object().GetComponentInParent<engine::Canvas>();
-            const bool ordered = std::isinf(customer->timeToAnnounceMealRequest());
-            EXPECT_EQ(canvas->enabled(), ordered) << customer->object().name;
-            ringsBeforeAnOrder += ordered ? 0 : 1;
+            if (wasOrdered) {
+                EXPECT_TRUE(canvas->enabled()) << customer->object().name << " has ordered";
+            } else if (!ordered(*customer)) {
+                EXPECT_FALSE(canvas->enabled()) << customer->object().name << " has not ordered";
+                ++ringsBeforeAnOrder;
+            }
         }
     };
     for (int frame = 0; frame < 20 * 30; ++frame) {
+        const bool sampled = frame % 30 == 0;
+        if (sampled) {
+            orderedBefore.clear();
+            for (const engine::Ref<Customer>& customer : CustomerManager::currentCustomerList) {
+                orderedBefore.emplace_back(customer, ordered(*customer));
+            }
+        }
         Step(1, 1.0f / 30.0f);
-        if (frame % 30 == 0) {
+        if (sampled) {
             ringsShowWithTheOrder();
         }
     }
