@@ -232,6 +232,23 @@ TEST_F(MainMenuLayoutTest, ControlsAreLargeTouchTargetsApartFromEachOther) {
     }
 }
 
+// A row's parts lie side by side, so a long difficulty name never runs under the best tip or
+// the padlock.
+TEST_F(MainMenuLayoutTest, ARowsLabelTipsAndLockDoNotOverlap) {
+    for (int d = 0; d < 3; ++d) {
+        SCOPED_TRACE(d);
+        MainMenuDifficultyButtonChoice& row = Row(d);
+        const Box check = BoxOf(*row.masteredCheck);
+        const Box label = BoxOf(row.difficultyText->object());
+        // The tips show only on a won row, the padlock only on a locked one.
+        for (const Box& after :
+             {BoxOf(*row.tipsAmount->object().parent()), BoxOf(*row.lockVisual)}) {
+            EXPECT_GE(after.min.x - label.max.x, 23.99f) << after.name;
+        }
+        EXPECT_GE(label.min.x - check.max.x, 23.99f);
+    }
+}
+
 // Hidden, the sheet and its soft shadow lie wholly below the screen's foot.
 TEST_F(MainMenuLayoutTest, TheHiddenChooserShowsNothingOnTheScreen) {
     Chooser().Hide();
