@@ -249,6 +249,17 @@ TEST_F(MainMenuLayoutTest, ARowsLabelTipsAndLockDoNotOverlap) {
     }
 }
 
+// The notice of a game still to come shows over the chooser, under its rows, not on them.
+TEST_F(MainMenuLayoutTest, TheComingSoonNoticeLeavesTheRowsReadable) {
+    engine::Object* notice = Find(engine, "Canvas/ComingSoon");
+    ASSERT_NE(notice, nullptr);
+    const Box below = BoxOf(*notice);
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_GE(BoxOf(Row(d).object()).min.y - below.max.y, 0.0f) << d;
+    }
+    EXPECT_GE(below.min.y, 0.0f);
+}
+
 // Hidden, the sheet and its soft shadow lie wholly below the screen's foot.
 TEST_F(MainMenuLayoutTest, TheHiddenChooserShowsNothingOnTheScreen) {
     Chooser().Hide();
