@@ -13,10 +13,13 @@
 #include "engine/ui/Image.h"
 #include "game/localisation/SetLocalizedText.h"
 #include "game/menus/MainMenuSupport.h"
+#include "support/TouchTargets.h"
 
 namespace {
 
 using menutest::MainMenuTest;
+using touchtargets::DesignBox;
+using touchtargets::DesignBoxOf;
 
 // The demo restaurant's categories and two long names of the kind real menus have.
 const std::vector<std::string> catagoryNames = {"Drinks",
@@ -131,18 +134,6 @@ protected:
         }
         return labels;
     }
-
-    // The design-pixel box of a control.
-    struct Box {
-        std::string name;
-        glm::vec2 min, max;
-    };
-    static Box BoxOf(engine::Object& o) {
-        engine::RectTransform& rect = engine::RectTransform::Of(o);
-        const auto corners = rect.GetWorldCorners();
-        const float scale = (corners[2].x - corners[0].x) / rect.rect().width;
-        return {o.name, glm::vec2(corners[0]) / scale, glm::vec2(corners[2]) / scale};
-    }
 };
 
 TEST_F(MainMenuLayoutTest, EveryTextFitsItsLabelInEveryLanguage) {
@@ -211,24 +202,13 @@ TEST_F(MainMenuLayoutTest, ControlsAreLargeTouchTargetsApartFromEachOther) {
         SCOPED_TRACE(under[g]);
         engine::Object* holder = Find(engine, under[g]);
         ASSERT_NE(holder, nullptr);
-        std::vector<Box> boxes;
+        std::vector<DesignBox> controls;
         for (const std::string& name : groups[g]) {
             engine::Object* control = Descendant(*holder, name);
             ASSERT_NE(control, nullptr) << name;
-            const Box box = BoxOf(*control);
-            EXPECT_GE(box.max.x - box.min.x, 119.99f) << name;
-            EXPECT_GE(box.max.y - box.min.y, 119.99f) << name;
-            boxes.push_back(box);
+            controls.push_back(DesignBoxOf(*control));
         }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const Box& a = boxes[i];
-                const Box& b = boxes[j];
-                const float gapX = std::max(a.min.x - b.max.x, b.min.x - a.max.x);
-                const float gapY = std::max(a.min.y - b.max.y, b.min.y - a.max.y);
-                EXPECT_GE(std::max(gapX, gapY), 23.99f) << a.name << " and " << b.name;
-            }
-        }
+        touchtargets::ExpectLargeAndApart(controls);
     }
 }
 
@@ -238,11 +218,11 @@ TEST_F(MainMenuLayoutTest, ARowsLabelTipsAndLockDoNotOverlap) {
     for (int d = 0; d < 3; ++d) {
         SCOPED_TRACE(d);
         MainMenuDifficultyButtonChoice& row = Row(d);
-        const Box check = BoxOf(*row.masteredCheck);
-        const Box label = BoxOf(row.difficultyText->object());
+        const DesignBox check = DesignBoxOf(*row.masteredCheck);
+        const DesignBox label = DesignBoxOf(row.difficultyText->object());
         // The tips show only on a won row, the padlock only on a locked one.
-        for (const Box& after :
-             {BoxOf(*row.tipsAmount->object().parent()), BoxOf(*row.lockVisual)}) {
+        for (const DesignBox& after :
+             {DesignBoxOf(*row.tipsAmount->object().parent()), DesignBoxOf(*row.lockVisual)}) {
             EXPECT_GE(after.min.x - label.max.x, 23.99f) << after.name;
         }
         EXPECT_GE(label.min.x - check.max.x, 23.99f);
@@ -253,9 +233,9 @@ TEST_F(MainMenuLayoutTest, ARowsLabelTipsAndLockDoNotOverlap) {
 TEST_F(MainMenuLayoutTest, TheComingSoonNoticeLeavesTheRowsReadable) {
     engine::Object* notice = Find(engine, "Canvas/ComingSoon");
     ASSERT_NE(notice, nullptr);
-    const Box below = BoxOf(*notice);
+    const DesignBox below = DesignBoxOf(*notice);
     for (int d = 0; d < 3; ++d) {
-        EXPECT_GE(BoxOf(Row(d).object()).min.y - below.max.y, 0.0f) << d;
+        EXPECT_GE(DesignBoxOf(Row(d).object()).min.y - below.max.y, 0.0f) << d;
     }
     EXPECT_GE(below.min.y, 0.0f);
 }
@@ -266,7 +246,7 @@ TEST_F(MainMenuLayoutTest, TheHiddenChooserShowsNothingOnTheScreen) {
     Step(settleFrames);
     ASSERT_FALSE(ChooserShowing());
     const engine::Image& sheet = *Chooser().object().GetComponent<engine::Image>();
-    const float shadowTop = BoxOf(Chooser().object()).max.y +
+    const float shadowTop = DesignBoxOf(Chooser().object()).max.y +
                             sheet.shadow.reach * sheet.borderScale + sheet.shadow.offset.y;
     EXPECT_LE(shadowTop, 0.0f);
 }
