@@ -7,7 +7,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
 #include "engine/documents/ComponentType.h"
-#include "engine/net/Http.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
@@ -21,6 +20,7 @@
 #include "game/menus/MainMenuCatagoryCell.h"
 #include "game/service/GameSetup.h"
 #include "game/service/NativeAppAPI.h"
+#include "game/service/RememberedSignIn.h"
 
 engine::Ref<MainMenuManager> MainMenuManager::instance;
 GameMode MainMenuManager::gameMode = GameMode::learnMenu;
@@ -231,8 +231,10 @@ void MainMenuManager::UnlockAllLevels() {
     SaveManager::UnlockAllLevels();
 }
 
+// The developer panel's own way: the kept session file goes with the cookie store, or the next
+// start would sign in again from it.
 void MainMenuManager::ClearCookies() {
-    engine::Http::ClearCookies();
+    RememberedSignIn::Forget();
 }
 
 void MainMenuManager::HideGame() {

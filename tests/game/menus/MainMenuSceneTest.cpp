@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/files/Files.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menus/MainMenuSupport.h"
 #include "game/menus/TransitionManager.h"
 #include "game/service/RecordingBridge.h"
+#include "game/service/RememberedSignIn.h"
 #include "game/shift/LevelController.h"
 
 namespace {
@@ -371,6 +374,19 @@ TEST_F(MainMenuTest, ExitHandsTheScreenToTheHost) {
     ASSERT_EQ(host->calls.size(), 1u);
     EXPECT_EQ(host->calls[0].method, "showHostMainWindow");
     EXPECT_EQ(engine.ActiveSceneName(), "MainMenu");
+}
+
+// The menu's "clear cookies" forgets the kept sign-in as the developer panel's does: with only
+// the cookie store emptied, the next start would sign in again from the kept file.
+TEST_F(MainMenuTest, ClearingCookiesForgetsTheRememberedSignIn) {
+    const std::string cookieFile =
+        engine.dataPath() + "/" + std::string(RememberedSignIn::cookieFileName);
+    std::ofstream(cookieFile) << "127.0.0.1\tFALSE\t/\tFALSE\t4102444800\tsession\tabc123\n";
+    ASSERT_TRUE(engine::Files::Exists(cookieFile));
+    Open(menutest::Catalogue(threeNames));
+    Menu().ClearCookies();
+    EXPECT_FALSE(engine::Files::Exists(cookieFile));
+    EXPECT_FALSE(RememberedSignIn::Restore());
 }
 
 // Unlocking everything (the developer panel's control) leads to the game choice and back in the
