@@ -18,6 +18,7 @@
 #include "game/localisation/LocalizationManager.h"
 #include "game/localisation/SetLocalizedText.h"
 #include "support/EngineFixture.h"
+#include "support/TouchTargets.h"
 
 namespace {
 
@@ -71,31 +72,12 @@ TEST_F(GameUILayoutTest, ControlsAreLargeTouchTargetsApartFromEachOther) {
         engine::Object* holder = Child(screen);
         ASSERT_NE(holder, nullptr);
         holder->SetActive(true);
-        struct Box {
-            std::string name;
-            glm::vec2 min, max;
-        };
-        std::vector<Box> boxes;
+        std::vector<touchtargets::DesignBox> boxes;
         for (const engine::Button* button : holder->GetComponentsInChildren<engine::Button>(true)) {
-            engine::RectTransform& rect = engine::RectTransform::Of(button->object());
-            EXPECT_GE(rect.rect().width, 120.0f) << button->object().name;
-            EXPECT_GE(rect.rect().height, 120.0f) << button->object().name;
-            const auto corners = rect.GetWorldCorners();
-            // World units per design pixel, from the control's own size.
-            const float scale = (corners[2].x - corners[0].x) / rect.rect().width;
-            boxes.push_back({button->object().name, glm::vec2(corners[0]) / scale,
-                             glm::vec2(corners[2]) / scale});
+            boxes.push_back(touchtargets::DesignBoxOf(button->object()));
         }
         ASSERT_GE(boxes.size(), 3u);
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const Box& a = boxes[i];
-                const Box& b = boxes[j];
-                const float gapX = std::max(a.min.x - b.max.x, b.min.x - a.max.x);
-                const float gapY = std::max(a.min.y - b.max.y, b.min.y - a.max.y);
-                EXPECT_GE(std::max(gapX, gapY), 23.99f) << a.name << " and " << b.name;
-            }
-        }
+        touchtargets::ExpectLargeAndApart(boxes);
     }
 }
 
