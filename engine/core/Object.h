@@ -102,7 +102,8 @@ private:
     ObjectHome home = ObjectHome::Scene;  // meaningful on roots only
 
     // Recent GetComponent answers, absent ones too; UI walks ask every node for the same few
-    // types each frame. Forgotten whenever the component list changes.
+    // types each frame. Forgotten whenever the component list changes; objects live on the main
+    // thread, so the const look-up may write it.
     struct Lookup {
         const void* type = nullptr;
         void* found = nullptr;
