@@ -231,6 +231,7 @@ Object& Engine::Instantiate(const Object& source, Object* parent) {
                 detail::HandleTable::Install(remap.Map(srcComponent.HandleOf()), clone.get());
                 clone->owner = copies[i];
                 copies[i]->components.push_back(std::move(clone));
+                copies[i]->ForgetLookups();
             }
         }
     }
@@ -700,6 +701,7 @@ void Engine::DestroyNow(Component& component) {
     if (it != owner.components.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         owner.components.erase(it);
+        owner.ForgetLookups();
     }
 }
 

@@ -176,11 +176,17 @@ void Object::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + target, std::move(owned));
 }
 
+void Object::ForgetLookups() const {
+    lookups = {};
+    nextLookup = 0;
+}
+
 void Object::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     detail::HandleTable::Install(detail::HandleTable::Reserve(), &c);
     components.push_back(std::move(component));
+    ForgetLookups();
     if (isActiveInHierarchy) {
         engine->ActivateComponent(c);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,9 +100,24 @@ private:
     bool dying = false;
     bool destroyCalled = false;
     ObjectHome home = ObjectHome::Scene;  // meaningful on roots only
+
+    // Recent GetComponent answers, absent ones too; UI walks ask every node for the same few
+    // types each frame. Forgotten whenever the component list changes; objects live on the main
+    // thread, so the const look-up may write it.
+    struct Lookup {
+        const void* type = nullptr;
+        void* found = nullptr;
+    };
+    mutable std::array<Lookup, 6> lookups{};
+    mutable std::uint8_t nextLookup = 0;
+    void ForgetLookups() const;
 };
 
 namespace detail {
+
+// One address per type, the key of an Object's remembered look-ups.
+template <class T>
+inline constexpr char componentTypeKey = 0;
 
 template <class T>
 std::unique_ptr<Component> CloneComponent(const Component& source) {
@@ -124,12 +140,22 @@ T* Object::AddComponent(Args&&... args) {
 
 template <class T>
 T* Object::GetComponent() const {
-    for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) {
-            return typed;
+    const void* type = &detail::componentTypeKey<T>;
+    for (const Lookup& lookup : lookups) {
+        if (lookup.type == type) {
+            return static_cast<T*>(lookup.found);
         }
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components) {
+        if (auto* typed = dynamic_cast<T*>(c.get())) {
+            found = typed;
+            break;
+        }
+    }
+    lookups[nextLookup] = {type, found};
+    nextLookup = static_cast<std::uint8_t>((nextLookup + 1) % lookups.size());
+    return found;
 }
 
 template <class T>

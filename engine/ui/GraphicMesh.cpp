@@ -39,7 +39,9 @@ void GraphicMesh::SetTexture(const std::shared_ptr<const Picture>& picture) {
 }
 
 std::uint32_t GraphicMesh::AddVertex(glm::vec2 local, glm::vec2 uv, glm::u8vec4 colour) {
-    const glm::vec3 position(canvasFromLocal * glm::vec4(local, 0.0f, 1.0f));
+    // The product with (x, y, 0, 1), summed in the order the full product sums it.
+    const glm::vec3 position((canvasFromLocal[0] * local.x + canvasFromLocal[1] * local.y) +
+                             canvasFromLocal[3]);
     list.vertices.push_back(DrawVertex{position, uv, colour});
     return static_cast<std::uint32_t>(list.vertices.size() - 1);
 }

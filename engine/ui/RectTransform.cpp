@@ -108,6 +108,11 @@ Rect RectTransform::rect() const {
     return RectIn(ParentRect());
 }
 
+Rect RectTransform::RectWithin(RectTransform& parent, const Rect& parentRect) const {
+    parent.AdoptEarlierChildren();
+    return RectIn(parentRect);
+}
+
 glm::vec2 RectTransform::anchoredPosition() const {
     return glm::vec2(object().transform.localPosition()) - AnchorReference(ParentRect());
 }

@@ -73,6 +73,9 @@ public:
 
     // The rectangle in the object's own local space (origin at the pivot).
     Rect rect() const;
+    // rect() for a walk down the tree that has measured the parent's RectTransform already:
+    // `parentRect` is `parent.rect()`.
+    Rect RectWithin(RectTransform& parent, const Rect& parentRect) const;
     // World positions of the corners: bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> GetWorldCorners() const;
 

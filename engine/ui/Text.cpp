@@ -18,11 +18,28 @@ Text::Text() {
 }
 
 void Text::OnEnable() {
-    laidOut.Reserve(text);
+    ReserveFor(text);
 }
 
 void Text::OnClippedOut() {
-    laidOut.Reserve(text);
+    ReserveFor(text);
+}
+
+void Text::ReserveFor(const std::string& coming) {
+    laidOut.Reserve(coming);
+    laidOutFrom.text.reserve(coming.size());
+}
+
+bool Text::SameLayoutInputs(const TextStyle& style, float width, float height) const {
+    if (!laidOutValid) {
+        return false;
+    }
+    const LayoutInputs& from = laidOutFrom;
+    const TextStyle& was = from.style;
+    return from.width == width && from.height == height && from.text == text &&
+           was.font == style.font && was.fontSize == style.fontSize && was.colour == style.colour &&
+           was.horizontal == style.horizontal && was.vertical == style.vertical &&
+           was.lineSpacing == style.lineSpacing && was.wrap == style.wrap;
 }
 
 void Text::PopulateMesh(GraphicMesh& mesh) {
@@ -35,7 +52,16 @@ void Text::PopulateMesh(GraphicMesh& mesh) {
     style.vertical = verticalAlignment;
     style.lineSpacing = lineSpacing;
     style.wrap = wrap;
-    LayoutText(style, text, r.width, r.height, laidOut);
+    // Glyphs never move in their atlas, so a layout of the same inputs stays right.
+    if (!SameLayoutInputs(style, r.width, r.height)) {
+        LayoutText(style, text, r.width, r.height, laidOut);
+        laidOutFrom.style = style;
+        laidOutFrom.text = text;
+        laidOutFrom.width = r.width;
+        laidOutFrom.height = r.height;
+        // A face that failed to load may load on a later try.
+        laidOutValid = font != nullptr || Font::Shipped() != nullptr;
+    }
     scroll = ScrollKeepingInView(r.width);
     const glm::vec2 origin = r.min() - glm::vec2(scroll, 0.0f);
 

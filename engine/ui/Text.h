@@ -70,7 +70,19 @@ private:
     std::optional<Rect> CaretBox(glm::vec2 box) const;
     float ScrollKeepingInView(float width) const;
 
+    // What `laidOut` was laid out from: an unchanged label is not laid out again.
+    struct LayoutInputs {
+        TextStyle style;
+        std::string text;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    bool SameLayoutInputs(const TextStyle& style, float width, float height) const;
+    void ReserveFor(const std::string& coming);
+
     TextLayout laidOut;
+    LayoutInputs laidOutFrom;
+    bool laidOutValid = false;
     std::optional<Rect> drawnCaret;
     float scroll = 0.0f;
 };

@@ -49,19 +49,27 @@ struct CanvasNode {
     const Rect* clip;
 };
 
-// `placement` maps the object's local space into canvas pixels when `isRoot`, else its
-// parent's local space.
+// The parent's RectTransform and rectangle, as measured by the walk.
+struct MeasuredParent {
+    RectTransform& rectTransform;
+    const Rect& rect;
+};
+
+// `placement` maps the object's local space into canvas pixels at the root (no `parent`),
+// else its parent's local space.
 template <class Visit>
-void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
+void WalkObject(Object& object, const glm::mat4& placement, const MeasuredParent* parent,
                 const std::optional<Rect>& clip, Visit& visit) {
     RectTransform* rectTransform = object.GetComponent<RectTransform>();
     if (rectTransform == nullptr) {
         return;  // not laid out as UI, so neither is anything below it
     }
     // Measuring first lets a late parent rectangle move this object onto it (see RectTransform).
-    const Rect rect = rectTransform->rect();
+    const Rect rect = parent != nullptr
+                          ? rectTransform->RectWithin(parent->rectTransform, parent->rect)
+                          : rectTransform->rect();
     const glm::mat4 canvasFromLocal =
-        isRoot ? placement : placement * object.transform.localMatrix();
+        parent == nullptr ? placement : placement * object.transform.localMatrix();
     // A graphic whose destroy is pending is neither drawn nor hit, as if already gone.
     if (Graphic* graphic = object.GetComponent<Graphic>();
         graphic != nullptr && graphic->isActiveAndEnabled() && !graphic->destroyRequested()) {
@@ -73,13 +81,14 @@ void WalkObject(Object& object, const glm::mat4& placement, bool isRoot,
         const Rect own = CanvasBounds(canvasFromLocal, rect);
         childClip = clip ? Overlap(*clip, own) : own;
     }
+    const MeasuredParent measured{*rectTransform, rect};
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         Object& child = *object.GetChild(i);
         // A canvas below this one draws (or hides) its own part of the tree.
         if (!child.activeInHierarchy() || child.GetComponent<Canvas>() != nullptr) {
             continue;
         }
-        WalkObject(child, canvasFromLocal, false, childClip, visit);
+        WalkObject(child, canvasFromLocal, &measured, childClip, visit);
     }
 }
 
@@ -89,7 +98,7 @@ template <class Visit>
 void WalkCanvas(Canvas& canvas, const glm::mat4& canvasFromRoot, Visit&& visit) {
     Object& root = canvas.object();
     if (root.activeInHierarchy()) {
-        WalkObject(root, canvasFromRoot, true, std::nullopt, visit);
+        WalkObject(root, canvasFromRoot, nullptr, std::nullopt, visit);
     }
 }
 

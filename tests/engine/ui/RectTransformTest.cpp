@@ -246,6 +246,32 @@ TEST_F(RectHierarchyTest, ChildrenPlacedBeforeTheParentHadARectangleMoveOntoIt) 
     EXPECT_TRUE(Near(glm::vec2(child.GetWorldCorners()[0]), {300 - 100 + 10, 300 - 50 + 10}));
 }
 
+// A walk down the tree hands each child its parent's measured rectangle; what it gets must be
+// what the child measures on its own, a child placed before its parent had a rectangle too.
+TEST_F(RectHierarchyTest, RectanglesWithinAMeasuredParentMatchTheirOwn) {
+    const struct {
+        const char* name;
+        RectTransform* child;
+        RectTransform* parent;
+    } cases[] = {{"stretched", inset, &RectTransform::Of(*root)}, {"corner", corner, inset}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Near(c.child->RectWithin(*c.parent, c.parent->rect()), c.child->rect()));
+    }
+
+    Object& late = engine.CreateObject("late");
+    RectTransform& early = RectTransform::Of(engine.CreateChild(late, "early"));
+    early.SetAnchors({0.25f, 0}, {1, 0.5f});
+    early.SetSizeDelta({-20, 30});
+    const glm::vec3 before = early.object().transform.localPosition();
+    // Not resized, so nothing has moved its early child onto it yet.
+    RectTransform& lateRect = RectTransform::Of(late);
+    const Rect within = early.RectWithin(lateRect, lateRect.rect());
+    EXPECT_NE(early.object().transform.localPosition(), before);
+    EXPECT_TRUE(Near(within, early.rect()));
+    EXPECT_TRUE(Near(within.size(), {55, 80}));
+}
+
 TEST_F(RectHierarchyTest, NonFiniteValuesAreRefused) {
     engine::LogCapture log;
     engine::Log::SetEchoToStderr(false);
