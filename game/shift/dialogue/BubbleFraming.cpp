@@ -1,0 +1,49 @@
+#include "game/shift/dialogue/BubbleFraming.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/documents/ComponentType.h"
+#include "engine/render/Camera.h"
+#include "game/shift/dialogue/CustomerQuestionPopup.h"
+
+void BubbleFraming::Start() {
+    homeLocal = object().transform.localPosition();
+    popup = engine::Ref(object().GetComponent<CustomerQuestionPopup>());
+}
+
+void BubbleFraming::LateUpdate() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr || referenceDepth <= 0.0f) {
+        return;
+    }
+    engine::Transform& t = object().transform;
+    const engine::Object* anchor = object().parent();
+    const glm::vec3 home =
+        anchor != nullptr ? anchor->transform.TransformPoint(homeLocal) : homeLocal;
+    glm::vec3 viewport = camera->WorldToViewportPoint(home);
+    if (viewport.z < nearestDepth) {
+        // Behind or against the camera its viewport point is meaningless: bring it in front.
+        viewport = glm::vec3(viewport.z > 0.0f ? viewport.x : 0.5f, highestAnchor, nearestDepth);
+    }
+    viewport.y = std::min(viewport.y, highestAnchor);
+    const CustomerQuestionPopup* bubble = popup.Get();
+    if (bubble != nullptr && bubble->isOpen() && sideMargin < 0.5f) {
+        viewport.x = std::clamp(viewport.x, sideMargin, 1.0f - sideMargin);
+    }
+    t.SetPosition(camera->ViewportToWorldPoint(viewport));
+
+    const glm::vec3 asked = t.localScale();
+    if (asked != writtenScale) {
+        ownScale = asked;
+    }
+    writtenScale = ownScale * (viewport.z / referenceDepth);
+    t.SetLocalScale(writtenScale);
+}
+
+void BubbleFraming::Describe(engine::ComponentType<BubbleFraming>& type) {
+    type.Field("referenceDepth", &BubbleFraming::referenceDepth)
+        .Field("highestAnchor", &BubbleFraming::highestAnchor)
+        .Field("sideMargin", &BubbleFraming::sideMargin)
+        .Field("nearestDepth", &BubbleFraming::nearestDepth);
+}
