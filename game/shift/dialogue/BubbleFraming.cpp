@@ -22,11 +22,12 @@ void BubbleFraming::LateUpdate() {
     const glm::vec3 home =
         anchor != nullptr ? anchor->transform.TransformPoint(homeLocal) : homeLocal;
     glm::vec3 viewport = camera->WorldToViewportPoint(home);
-    if (viewport.z < nearestDepth) {
-        // Behind or against the camera its viewport point is meaningless: bring it in front.
-        viewport = glm::vec3(viewport.z > 0.0f ? viewport.x : 0.5f, highestAnchor, nearestDepth);
+    if (viewport.z <= 0.0f) {
+        // Behind the camera its viewport point is mirrored: hang it at the top of the view.
+        viewport = glm::vec3(0.5f, highestAnchor, 0.0f);
     }
     viewport.y = std::min(viewport.y, highestAnchor);
+    viewport.z = std::max(viewport.z - pullIn, nearestDepth);
     const CustomerQuestionPopup* bubble = popup.Get();
     if (bubble != nullptr && bubble->isOpen() && sideMargin < 0.5f) {
         viewport.x = std::clamp(viewport.x, sideMargin, 1.0f - sideMargin);
@@ -45,5 +46,6 @@ void BubbleFraming::Describe(engine::ComponentType<BubbleFraming>& type) {
     type.Field("referenceDepth", &BubbleFraming::referenceDepth)
         .Field("highestAnchor", &BubbleFraming::highestAnchor)
         .Field("sideMargin", &BubbleFraming::sideMargin)
-        .Field("nearestDepth", &BubbleFraming::nearestDepth);
+        .Field("nearestDepth", &BubbleFraming::nearestDepth)
+        .Field("pullIn", &BubbleFraming::pullIn);
 }

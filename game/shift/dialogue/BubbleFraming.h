@@ -14,7 +14,8 @@ class CustomerQuestionPopup;
 
 // Keeps a speech bubble legible wherever the main camera is. It covers the same part of the view
 // at any depth (its template size is its size at `referenceDepth`), so a bubble read in a table's
-// close-up reads as well from the whole room. Its anchor is kept low enough that the card stays
+// close-up reads as well from the whole room; its size on screen does not depend on how far
+// from the camera it is drawn. Its anchor is kept low enough that the card stays
 // under the HUD's top rows and in front of the camera; an open card also keeps clear of the view's
 // sides. The tail then no longer touches the speaker, but the words can be read.
 class BubbleFraming : public engine::Component {
@@ -26,7 +27,9 @@ public:
     float highestAnchor = 0.57f;
     // Viewport widths an open card's anchor keeps from either side.
     float sideMargin = 0.32f;
-    // Nearer than this a bubble would grow past the view, or lie behind the camera.
+    // Drawn this much nearer than their speaker, so the lamp over a table never hides them,
+    // and never nearer than `nearestDepth`, where the tray (nearer still) covers them.
+    float pullIn = 0.5f;
     float nearestDepth = 1.0f;
 
 protected:
