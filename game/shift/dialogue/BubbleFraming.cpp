@@ -29,7 +29,10 @@ void BubbleFraming::LateUpdate() {
     viewport.y = std::min(viewport.y, highestAnchor);
     viewport.z = std::max(viewport.z - pullIn, nearestDepth);
     const CustomerQuestionPopup* bubble = popup.Get();
-    if (bubble != nullptr && bubble->isOpen() && sideMargin < 0.5f) {
+    // A speaker out of the view to the side keeps its bubble there: it is another part of
+    // the room.
+    const bool speakerInView = viewport.x >= 0.0f && viewport.x <= 1.0f;
+    if (bubble != nullptr && bubble->isOpen() && speakerInView && sideMargin < 0.5f) {
         viewport.x = std::clamp(viewport.x, sideMargin, 1.0f - sideMargin);
     }
     t.SetPosition(camera->ViewportToWorldPoint(viewport));

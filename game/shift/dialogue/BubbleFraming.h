@@ -16,8 +16,9 @@ class CustomerQuestionPopup;
 // at any depth (its template size is its size at `referenceDepth`), so a bubble read in a table's
 // close-up reads as well from the whole room; its size on screen does not depend on how far
 // from the camera it is drawn. Its anchor is kept low enough that the card stays
-// under the HUD's top rows and in front of the camera; an open card also keeps clear of the view's
-// sides. The tail then no longer touches the speaker, but the words can be read.
+// under the HUD's top rows and in front of the camera; an open card of a speaker in the view also
+// keeps clear of the view's sides. The tail then no longer touches the speaker, but the words can
+// be read.
 class BubbleFraming : public engine::Component {
 public:
     static void Describe(engine::ComponentType<BubbleFraming>& type);
@@ -29,7 +30,7 @@ public:
     float sideMargin = 0.32f;
     // Drawn this much nearer than their speaker, so the lamp over a table never hides them,
     // and never nearer than `nearestDepth`, where the tray (nearer still) covers them.
-    float pullIn = 0.5f;
+    float pullIn = 1.0f;
     float nearestDepth = 1.0f;
 
 protected:

@@ -201,6 +201,22 @@ TEST_F(BubbleFramingTest, ACardOutOfTheViewComesBackIntoItReadable) {
     }
 }
 
+// Another part of the room: a speaker beside the view keeps its card beside it too.
+TEST_F(BubbleFramingTest, ASpeakerBesideTheViewKeepsItsCardOutOfIt) {
+    CloseUp();
+    const engine::Transform& pose = camera->object().transform;
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        engine::Object& speaker = engine.CreateObject("Speaker");
+        speaker.transform.SetPosition(pose.position() + pose.forward() * 2.5f +
+                                      pose.right() * (6.0f * side));
+        auto qa = Hang(Kind::order, speaker, true);
+        Step(60);
+        const Drawn card = Project(*qa->questionPopup->questionBubble);
+        EXPECT_TRUE(card.min.x > 1.0f || card.max.x < 0.0f) << card.min.x << " " << card.max.x;
+    }
+}
+
 // Customers turn as they walk and sit; the bubbles hanging at them must not turn with them.
 TEST_F(BubbleFramingTest, BubblesFaceTheCameraHoweverTheirSpeakerTurns) {
     CloseUp();
