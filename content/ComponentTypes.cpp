@@ -71,6 +71,7 @@
 #include "game/shift/customers/Table.h"
 #include "game/shift/customers/WillingToWaitTimer.h"
 #include "game/shift/dialogue/AnswerSheet.h"
+#include "game/shift/dialogue/BubbleFraming.h"
 #include "game/shift/dialogue/CustomerQuestionPopup.h"
 #include "game/shift/dialogue/CustomerQuestionTimer.h"
 #include "game/shift/dialogue/QuestionManager.h"
@@ -153,6 +154,7 @@ void RegisterComponentTypes() {
     ComponentTypes::Register<WillingToWaitTimer>("WillingToWaitTimer");
     ComponentTypes::Register<CustomerQuestionPopup>("CustomerQuestionPopup");
     ComponentTypes::Register<CustomerQuestionTimer>("CustomerQuestionTimer");
+    ComponentTypes::Register<BubbleFraming>("BubbleFraming");
     ComponentTypes::Register<AnswerSheet>("AnswerSheet");
     ComponentTypes::Register<YesNoAnswerSheet>("YesNoAnswerSheet");
     ComponentTypes::Register<QuestionManager>("QuestionManager");

@@ -14,6 +14,17 @@
 void CustomerQuestionTimer::SetTimeToWait(float value) {
     _timeToWait = value;
     timeLeft = value;
+    ShowGauge();
+}
+
+void CustomerQuestionTimer::ShowGauge() {
+    engine::Object* ring = gauge.Get();
+    if (ring == nullptr && timer) {
+        ring = &timer->object();
+    }
+    if (ring != nullptr) {
+        ring->SetActive(_timeToWait > shortestSelfEndingWait);
+    }
 }
 
 void CustomerQuestionTimer::Awake() {
@@ -32,6 +43,7 @@ void CustomerQuestionTimer::Start() {
         }
     }
     timeLeft = _timeToWait;
+    ShowGauge();
 }
 
 void CustomerQuestionTimer::Update() {
@@ -83,7 +95,8 @@ float CustomerQuestionTimer::NormalizedTime() {
 
 void CustomerQuestionTimer::Describe(engine::ComponentType<CustomerQuestionTimer>& type) {
     type.Setter("timeToWait", &CustomerQuestionTimer::SetTimeToWait)
-        .Field("runsWhileClosed", &CustomerQuestionTimer::runsWhileClosed);
+        .Field("runsWhileClosed", &CustomerQuestionTimer::runsWhileClosed)
+        .Field("gauge", &CustomerQuestionTimer::gauge);
     type.Event("onEnd", &CustomerQuestionTimer::onEnd)
         .Method("TimeReached", &CustomerQuestionTimer::TimeReached)
         .Method("ResetTimer", &CustomerQuestionTimer::ResetTimer);

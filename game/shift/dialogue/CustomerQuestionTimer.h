@@ -8,6 +8,7 @@
 namespace engine {
 template <class T>
 class ComponentType;
+class Object;
 }  // namespace engine
 
 class CustomerQuestionPopup;
@@ -26,12 +27,14 @@ public:
     float timeLeft = 0.0f;
     engine::Event<> onEnd;
     engine::Ref<WillingToWaitTimer> timer;
+    // The whole ring that shows the countdown; unset, the gauge's own object.
+    engine::Ref<engine::Object> gauge;
     engine::Ref<CustomerQuestionPopup> popup;
     // Set by AddTimer: the countdown runs while the bubble is closed too.
     bool runsWhileClosed = false;
 
     float timeToWait() const { return _timeToWait; }
-    // Also restarts timeLeft.
+    // Also restarts timeLeft; the gauge shows only a wait that ends by itself.
     void SetTimeToWait(float value);
 
     // Fires onEnd (then drops its code-added listeners), the bubble's onBubbleClosed with every
@@ -46,4 +49,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    // The gauge shows only a countdown that ends the bubble: an empty ring would promise one.
+    void ShowGauge();
 };

@@ -41,6 +41,8 @@ void EndScreenManager::EnableEndScreen() {
     PauseManager::SetPaused(true);
     Show(live->lostTitle, !EndGameInfo::won);
     Show(live->victoryTitle, EndGameInfo::won);
+    Show(live->nextLevelButton, EndGameInfo::won);
+    Show(live->lostHint, !EndGameInfo::won);
     // Headless runs have no other trace of which title the player saw.
     engine::Log::Info(EndGameInfo::won ? "end screen: won" : "end screen: lost");
     if (AudioManager* audio = AudioManager::instance.Get()) {
@@ -54,6 +56,8 @@ void EndScreenManager::Restart() {
 
 void EndScreenManager::Describe(engine::ComponentType<EndScreenManager>& type) {
     type.Field("lostTitle", &EndScreenManager::lostTitle)
-        .Field("victoryTitle", &EndScreenManager::victoryTitle);
+        .Field("victoryTitle", &EndScreenManager::victoryTitle)
+        .Field("nextLevelButton", &EndScreenManager::nextLevelButton)
+        .Field("lostHint", &EndScreenManager::lostHint);
     type.Method("Restart", &EndScreenManager::Restart);
 }

@@ -20,6 +20,10 @@ public:
 
     engine::Ref<engine::Object> lostTitle;
     engine::Ref<engine::Object> victoryTitle;
+    // Progression needs the win: the next level is offered on the won card only, and the lost
+    // card says so in its place.
+    engine::Ref<engine::Object> nextLevelButton;
+    engine::Ref<engine::Object> lostHint;
 
     // Shows the live end screen; does nothing without one.
     static void EnableEndScreen();

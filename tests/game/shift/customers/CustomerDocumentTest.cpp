@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
 #include "content/Content.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +30,7 @@
 #include "game/shift/customers/ResturantManager.h"
 #include "game/shift/customers/Table.h"
 #include "game/shift/customers/WillingToWaitTimer.h"
+#include "game/shift/dialogue/CustomerQuestionPopup.h"
 #include "game/shift/dialogue/QAHandler.h"
 #include "game/shift/kitchen/DraggableFood.h"
 #include "game/shift/kitchen/FoodPoint.h"
@@ -185,15 +189,23 @@ TEST_F(CustomerDocumentTest, InTheGameSceneCustomersComeInWalkToTheirSeatsAndAsk
         const auto* ring = point.GetComponentInChildren<WillingToWaitTimer>();
         ASSERT_NE(ring, nullptr);
         EXPECT_EQ(ring->timeable(), static_cast<const Timeable*>(customer.Get()));
-        // Beside the badge (0.24 across, its bottom at the point), not under it or the card.
-        const glm::vec3 offset = ring->object().transform.position() - point.transform.position();
-        EXPECT_GT(std::abs(offset.x), 0.12f);
-        EXPECT_LT(std::abs(offset.x), 0.3f);
-        EXPECT_LT(std::abs(offset.y), 0.07f);
         if (std::isinf(customer->timeToAnnounceMealRequest())) {
             const auto& bubbles = customer->customerQuestionHandler->currentQAHandlers;
             ASSERT_FALSE(bubbles.empty());
             EXPECT_TRUE(bubbles.front()->persistent) << "the order bubble is in front";
+            // Seen just right of the badge, level with its lower half: not under it or the card.
+            const engine::Camera& camera = *engine::Camera::main();
+            const auto badge =
+                engine::RectTransform::Of(*bubbles.front()->questionPopup->notificationBubble)
+                    .GetWorldCorners();
+            const glm::vec3 low = camera.WorldToViewportPoint(badge[0]);
+            const glm::vec3 high = camera.WorldToViewportPoint(badge[2]);
+            const glm::vec3 at = camera.WorldToViewportPoint(ring->object().transform.position());
+            const float width = high.x - low.x;
+            EXPECT_GT(at.x, high.x);
+            EXPECT_LT(at.x, high.x + width);
+            EXPECT_GT(at.y, low.y - width * 0.3f);
+            EXPECT_LT(at.y, (low.y + high.y) * 0.5f);
         }
     }
     EXPECT_FALSE(logs.ContainsError("Customer")) << "no customer fault was logged";

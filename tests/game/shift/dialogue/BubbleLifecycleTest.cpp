@@ -173,14 +173,36 @@ TEST_F(BubbleScene, AZeroWaitReadsFullAndTheGaugeStaysFinite) {
     CustomerQuestionTimer& timer = Timer(*qa);
     EXPECT_EQ(timer.timeToWait(), 0.0f);
     EXPECT_EQ(timer.NormalizedTime(), 1.0f);
-    ASSERT_TRUE(timer.timer);
-    EXPECT_EQ(timer.timer->timeable(), &timer);
 
     qa->AddTimer(4.0f);
     Step(60);
     EXPECT_NEAR(timer.NormalizedTime(), 0.75f, 0.01f);
+    ASSERT_TRUE(timer.timer);
+    EXPECT_EQ(timer.timer->timeable(), &timer);
     ASSERT_TRUE(timer.timer->image);
     EXPECT_NEAR(timer.timer->image->fillAmount, 0.75f, 0.01f);
+}
+
+// A ring promises a countdown: a card that cannot run out shows none.
+TEST_F(BubbleScene, TheRingShowsOnlyForAWaitThatEndsTheBubble) {
+    const struct {
+        float wait;
+        bool ring;
+    } cases[] = {{0.0f, false}, {2.0f, false}, {2.5f, true}, {10.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        auto qa = Create<OkQAHandler>("Soup?", false);
+        Popup(*qa).notificationRequired = false;
+        Step(2);
+        engine::Object* ring = Timer(*qa).gauge.Get();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_FALSE(ring->activeInHierarchy()) << "before any wait";
+        qa->AddTimer(c.wait);
+        Step();
+        EXPECT_EQ(ring->activeInHierarchy(), c.ring);
+        qa->DestroyPopups();
+        Step();
+    }
 }
 
 // ---- Handlers and the manager ----

@@ -13,6 +13,7 @@
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localisation/LocalizationManager.h"
+#include "game/shift/dialogue/BubbleFraming.h"
 #include "game/shift/dialogue/CustomerQuestionPopup.h"
 #include "game/shift/dialogue/QAHandler.h"
 #include "game/shift/dialogue/QuestionManager.h"
@@ -33,6 +34,13 @@ protected:
         engine::Object& anchor = Place("Anchor", {0.0f, y, 2.2f});
         auto qa = std::make_shared<H>(std::forward<Args>(args)...);
         QuestionManager::CreateQuestion(&anchor, qa);
+        // Smaller than in play and free to hang high, so the five fit one shot apart.
+        auto* framing = qa->questionPopup->object().template GetComponent<BubbleFraming>();
+        EXPECT_NE(framing, nullptr);
+        if (framing != nullptr) {
+            framing->referenceDepth = 4.25f;
+            framing->highestAnchor = 0.95f;
+        }
         return qa;
     }
     // Where the middle of a part of a bubble is drawn, from the top-left corner.

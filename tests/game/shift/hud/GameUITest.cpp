@@ -145,6 +145,31 @@ TEST_F(GameUITest, AWonLevelShowsTheVictoryTitleAndTheMadeMistakesInFull) {
     }
 }
 
+// Progression needs the win: only the won card leads on to the next level.
+struct EndCard {
+    EndGameReason reason;
+    bool won;
+};
+
+class EndCardTest : public GameUITest, public ::testing::WithParamInterface<EndCard> {};
+
+TEST_P(EndCardTest, OnlyTheWonCardOffersTheNextLevel) {
+    StartLevel();
+    LevelController::EndGame(GetParam().reason);
+    Step();
+    ASSERT_TRUE(EndScreen().activeSelf());
+    const bool won = GetParam().won;
+    EXPECT_EQ(Find("SafeArea/EndScreen/Card/NextLevelButton").activeInHierarchy(), won);
+    EXPECT_EQ(Find("SafeArea/EndScreen/Card/LostHint").activeInHierarchy(), !won);
+    EXPECT_TRUE(Find("SafeArea/EndScreen/Card/RestartButton").activeInHierarchy());
+    EXPECT_TRUE(Find("SafeArea/EndScreen/Card/MainMenuButton").activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, EndCardTest,
+                         ::testing::Values(EndCard{EndGameReason::customersServed, true},
+                                           EndCard{EndGameReason::timeOver, false},
+                                           EndCard{EndGameReason::tooManyMistakes, false}));
+
 TEST_F(GameUITest, ThePauseControlsShowAndHideThePauseScreen) {
     StartLevel();
     engine::Object& pauseScreen = Find("SafeArea/PauseScreen");
