@@ -67,6 +67,20 @@ TEST(AutoplayRun, WinServesEveryCustomerAndStoresTheTip) {
     std::printf("peak RSS of an autoplayed shift: %ld KiB\n", run.peakResidentKiB);
 }
 
+// Breakfasts at difficulty 2 (seed 7) orders meals of the seven-meal Bar page whose last rows
+// lie below the page's visible part, and later one of the rows scrolled past the top: the player
+// drags the page as a person would and still serves everyone.
+TEST(AutoplayRun, WinReachesMealsScrolledOutOfTheTabletsPage) {
+    testsupport::TempDir data;
+    const apptest::GameBinaryRun run = Autoplay(data, "Breakfasts:2", "win", "0.05");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("analytics: Level menu pop-up | Click | Level result | Won the level - "
+                           "customers served 3-2"),
+              std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.log.find("no one asked for"), std::string::npos) << run.log;
+}
+
 TEST(AutoplayRun, MistakesHandsWrongPlatesUntilTheThirdEndsTheLevel) {
     testsupport::TempDir data;
     const apptest::GameBinaryRun run = Autoplay(data, "Drinks:1", "mistakes", "0.05");

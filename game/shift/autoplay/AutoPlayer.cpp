@@ -1,6 +1,10 @@
 #include "game/shift/autoplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -8,7 +12,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/camera/PlayerSliding.h"
 #include "game/camera/ZoomSpot.h"
@@ -30,6 +36,27 @@ namespace {
 constexpr float slideHeight = 0.8f;
 // The longest slide, as a share of the screen's width.
 constexpr float longestSlide = 0.35f;
+
+// The lowest and highest screen heights of a tablet page's visible part; none when it is not
+// on the screen.
+std::optional<std::pair<float, float>> PageSpan(const OrderList& page) {
+    const auto* view = page.object().GetComponent<engine::RectTransform>();
+    // Only a masked page hides what lies outside it.
+    if (view == nullptr || page.object().GetComponent<engine::RectMask>() == nullptr) {
+        return std::nullopt;
+    }
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (const glm::vec3& corner : view->GetWorldCorners()) {
+        const auto at = ScreenPoints::Of(corner);
+        if (!at) {
+            return std::nullopt;
+        }
+        low = std::min(low, at->y);
+        high = std::max(high, at->y);
+    }
+    return std::pair{low, high};
+}
 
 }  // namespace
 
@@ -156,6 +183,9 @@ void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
         const OrderListCell* cell = tablet.catagoryList
                                         ? ShiftSight::CellNamed(*tablet.catagoryList, catagory.name)
                                         : nullptr;
+        if (cell != nullptr && ScrollTowards(*tablet.catagoryList, cell->object())) {
+            return;
+        }
         at = cell != nullptr ? ScreenPoints::Of(cell->object()) : std::nullopt;
     } else if (const engine::Text* title = tablet.catagoryTitle.Get();
                title == nullptr || title->text != catagory.name) {
@@ -164,9 +194,20 @@ void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
             tablet.orderScreen ? ShiftSight::Named(tablet.orderScreen->object(), "Back") : nullptr;
         const auto* rect = back != nullptr ? back->GetComponent<engine::RectTransform>() : nullptr;
         if (rect != nullptr && tablet.orderList) {
+            // Cells scrolled out of a masked page cover nothing.
+            const auto span = PageSpan(*tablet.orderList);
             covers.clear();
             for (const engine::Ref<OrderListCell>& cell : tablet.orderList->cells) {
-                if (cell && cell->rectTransform) {
+                if (!cell || !cell->rectTransform) {
+                    continue;
+                }
+                bool onPage = true;
+                if (span) {
+                    const glm::vec2 middle =
+                        ScreenPoints::Of(cell->object()).value_or(glm::vec2(-1.0f));
+                    onPage = middle.y >= span->first && middle.y <= span->second;
+                }
+                if (onPage) {
                     covers.push_back(cell->rectTransform.Get());
                 }
             }
@@ -175,6 +216,9 @@ void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
     } else {
         const OrderListCell* cell =
             tablet.orderList ? ShiftSight::CellNamed(*tablet.orderList, meal) : nullptr;
+        if (cell != nullptr && ScrollTowards(*tablet.orderList, cell->object())) {
+            return;
+        }
         at = cell != nullptr ? ScreenPoints::Of(cell->object()) : std::nullopt;
         wait = thinkTime;
     }
@@ -183,6 +227,37 @@ void AutoPlayer::OrderFrom(OrderAppManager& tablet, const Catagory& catagory,
     } else {
         Wait(thinkTime);
     }
+}
+
+bool AutoPlayer::ScrollTowards(const OrderList& page, const engine::Object& cell) {
+    if (page.object().GetComponent<engine::ScrollRect>() == nullptr) {
+        return false;
+    }
+    const auto* view = page.object().GetComponent<engine::RectTransform>();
+    const auto middle = ScreenPoints::Of(cell);
+    const auto centre = view != nullptr ? ScreenPoints::Of(*view) : std::nullopt;
+    const auto span = PageSpan(page);
+    if (!middle || !centre || !span) {
+        return false;
+    }
+    const auto [low, high] = *span;
+    // A cell whose middle is in view is pressed where it is; else a finger brings it well
+    // inside, a quarter of the page from the edge it lay beyond.
+    const float edge = 0.02f * (high - low);
+    const float margin = 0.25f * (high - low);
+    float shift = 0.0f;
+    if (middle->y < low + edge) {
+        shift = low + margin - middle->y;
+    } else if (middle->y > high - edge) {
+        shift = high - margin - middle->y;
+    } else {
+        return false;
+    }
+    const float longest = 0.6f * (high - low);
+    shift = std::clamp(shift, -longest, longest);
+    const glm::vec2 from{centre->x, centre->y - 0.5f * shift};
+    Play(Gesture::Drag(from, from + glm::vec2{0.0f, shift}), pageTurnTime);
+    return true;
 }
 
 void AutoPlayer::GoToTablet(OrderAppManager& tablet) {

@@ -18,6 +18,7 @@ class RectTransform;
 
 class Catagory;
 class OrderAppManager;
+class OrderList;
 
 // The built-in player of a shift (attract mode, and the tests' player). It plays as a person
 // would: it looks at the scene (ShiftSight), decides one action, and touches the screen where
@@ -51,6 +52,9 @@ private:
     bool ReadStatement(bool goToIt);
     void OrderOnTablet(const std::string& mealName, OrderAppManager& tablet);
     void OrderFrom(OrderAppManager& tablet, const Catagory& catagory, const std::string& meal);
+    // A cell of a tablet page outside the page's visible part: drags the page towards it. False
+    // when the cell is in view (or nothing can be seen to drag).
+    bool ScrollTowards(const OrderList& page, const engine::Object& cell);
     void GoToTablet(OrderAppManager& tablet);
     void BackToOverview();
 
