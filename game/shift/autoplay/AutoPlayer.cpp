@@ -243,7 +243,7 @@ bool AutoPlayer::ScrollTowards(const OrderList& page, const engine::Object& cell
     const auto [low, high] = *span;
     // A cell whose middle is in view is pressed where it is; else a finger brings it well
     // inside, a quarter of the page from the edge it lay beyond.
-    const float edge = 0.02f * (high - low);
+    const float edge = 0.05f * (high - low);
     const float margin = 0.25f * (high - low);
     float shift = 0.0f;
     if (middle->y < low + edge) {
