@@ -7,8 +7,6 @@
 
 #include "app/support/GameBinaryRun.h"
 #include "engine/core/Engine.h"
-#include "engine/files/Files.h"
-#include "engine/files/Resources.h"
 #include "engine/storage/Settings.h"
 #include "game/catalogue/SaveManager.h"
 #include "support/TempDir.h"
@@ -17,11 +15,7 @@ namespace {
 
 TEST(AttractModeRun, PlaysFromTheGameChoiceThroughTheTutorialIntoTheNextLevel) {
     testsupport::TempDir data;
-    {
-        const auto menu = engine::Files::ReadText(engine::Resources::Root() + "/demo/menu.json");
-        engine::Engine store(engine::EngineConfig{data.str(), 0});
-        store.settings().SetString("JSON_MENU", "{\"catagories\":" + menu.value_or("[]") + "}");
-    }
+    apptest::StoreDemoMenu(data.str());
     const apptest::GameBinaryRun run =
         apptest::RunGameBinary({"--headless", "--dt", "0.05", "--frames", "9000", "--seed", "7",
                                 "--start-scene", "LoadScene", "--api-url", "http://127.0.0.1:9/",

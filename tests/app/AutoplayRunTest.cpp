@@ -8,8 +8,6 @@
 
 #include "app/support/GameBinaryRun.h"
 #include "engine/core/Engine.h"
-#include "engine/files/Files.h"
-#include "engine/files/Resources.h"
 #include "engine/storage/Settings.h"
 #include "game/catalogue/SaveManager.h"
 #include "support/TempDir.h"
@@ -21,11 +19,7 @@ namespace {
 // that never ends.
 apptest::GameBinaryRun Autoplay(const testsupport::TempDir& data, const std::string& level,
                                 const std::string& mode, const std::string& dt) {
-    {
-        const auto menu = engine::Files::ReadText(engine::Resources::Root() + "/demo/menu.json");
-        engine::Engine store(engine::EngineConfig{data.str(), 0});
-        store.settings().SetString("JSON_MENU", "{\"catagories\":" + menu.value_or("[]") + "}");
-    }
+    apptest::StoreDemoMenu(data.str());
     return apptest::RunGameBinary({"--headless", "--dt", dt, "--frames", "40000", "--seed", "7",
                                    "--start-scene", "LoadScene", "--api-url", "http://127.0.0.1:9/",
                                    "--data-dir", data.str(), "--level", level, "--autoplay", mode},

@@ -10,7 +10,6 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/files/Files.h"
 #include "engine/files/Resources.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Settings.h"
@@ -64,11 +63,7 @@ std::string SurrenderScript(const testsupport::TempDir& dir) {
 
 TEST(SurrenderRun, TheHudsSurrenderLosesTheLevelStoresNothingAndReportsItOnce) {
     testsupport::TempDir data;
-    {
-        const auto menu = engine::Files::ReadText(engine::Resources::Root() + "/demo/menu.json");
-        engine::Engine store(engine::EngineConfig{data.str(), 0});
-        store.settings().SetString("JSON_MENU", "{\"catagories\":" + menu.value_or("[]") + "}");
-    }
+    apptest::StoreDemoMenu(data.str());
     const std::string script = SurrenderScript(data);
     const apptest::GameBinaryRun run =
         apptest::RunGameBinary({"--headless", "--dt", "0.1", "--frames", "500", "--seed", "7",

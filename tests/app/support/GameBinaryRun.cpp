@@ -2,7 +2,10 @@
 
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/files/Files.h"
+#include "engine/files/Resources.h"
+#include "engine/storage/Settings.h"
 #include "support/ChildProcess.h"
 
 namespace apptest {
@@ -41,6 +44,12 @@ bool LoadedInOrder(const std::string& log, const std::vector<std::string>& scene
         from = at + 1;
     }
     return true;
+}
+
+void StoreDemoMenu(const std::string& dataDir) {
+    const auto menu = engine::Files::ReadText(engine::Resources::Root() + "/demo/menu.json");
+    engine::Engine store(engine::EngineConfig{dataDir, 0});
+    store.settings().SetString("JSON_MENU", "{\"catagories\":" + menu.value_or("[]") + "}");
 }
 
 }  // namespace apptest

@@ -26,6 +26,10 @@ GameBinaryRun RunGameBinary(const std::vector<std::string>& args,
 
 bool Has(const std::string& log, const std::string& text);
 
+// Stores the demo menu as "JSON_MENU" in the settings of the data folder `dataDir`, so a run
+// that cannot reach a back office plays it.
+void StoreDemoMenu(const std::string& dataDir);
+
 // Whether each of `scenes` was loaded, in this order.
 bool LoadedInOrder(const std::string& log, const std::vector<std::string>& scenes);
 
